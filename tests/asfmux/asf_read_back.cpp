@@ -43,7 +43,11 @@ ReadBack ReadAsf(const std::string& path) {
   av_log_set_callback(CollectWarnings);
   AVFormatContext* context = nullptr;
   const AVInputFormat* asf = av_find_input_format("asf");
-  int rc = avformat_open_input(&context, path.c_str(), asf, nullptr);
+  // Room for uncompressed frames of several megabytes while the streams are probed.
+  AVDictionary* options = nullptr;
+  av_dict_set(&options, "probesize", "100000000", 0);
+  int rc = avformat_open_input(&context, path.c_str(), asf, &options);
+  av_dict_free(&options);
   if (rc >= 0) rc = avformat_find_stream_info(context, nullptr);
   if (rc < 0) {
     char text[AV_ERROR_MAX_STRING_SIZE] = {};
@@ -54,6 +58,9 @@ ReadBack ReadAsf(const std::string& path) {
     result.duration = context->duration > 0 ? Seconds(context->duration, AV_TIME_BASE_Q) : 0;
     result.title = Tag(context->metadata, "title");
     result.comment = Tag(context->metadata, "comment");
+    const AVDictionaryEntry* entry = nullptr;
+    while ((entry = av_dict_get(context->metadata, "", entry, AV_DICT_IGNORE_SUFFIX)))
+      result.metadata[entry->key] = entry->value;
     for (unsigned i = 0; i < context->nb_streams; ++i) {
       const AVStream* st = context->streams[i];
       ReadBackStream s;

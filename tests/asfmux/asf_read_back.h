@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -29,6 +30,7 @@ struct ReadBack {
   double duration = 0;  // seconds, from the container
   std::string title;
   std::string comment;
+  std::map<std::string, std::string> metadata;
   std::vector<std::string> warnings;  // demuxer messages at warning level or worse
 };
 

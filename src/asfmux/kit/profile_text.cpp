@@ -154,8 +154,11 @@ bool ProfileText::RemoveSectionTree(const std::string& section) {
     const bool below = name && name->size() > section.size() && (*name)[section.size()] == '\\' &&
                        SameName(name->substr(0, section.size()), section);
     if (name && (SameName(*name, section) || below)) {
-      lines_.erase(lines_.begin() + static_cast<std::ptrdiff_t>(i),
-                   lines_.begin() + static_cast<std::ptrdiff_t>(SectionEnd(i)));
+      const size_t end = SectionEnd(i);
+      // The blank line that set a last section apart goes with it.
+      const size_t from = (end == lines_.size() && i > 0 && Trim(lines_[i - 1]).empty()) ? i - 1 : i;
+      lines_.erase(lines_.begin() + static_cast<std::ptrdiff_t>(from), lines_.begin() + static_cast<std::ptrdiff_t>(end));
+      i = from;
       removed = true;
     } else {
       ++i;

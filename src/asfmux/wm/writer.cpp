@@ -236,7 +236,7 @@ HRESULT CWMWriter::EndWriting() {
 HRESULT CWMWriter::AllocateSample(DWORD size, INSSBuffer** sample) {
   if (!sample) return E_POINTER;
   *sample = nullptr;
-  if (size > kMaxSampleSize) return E_OUTOFMEMORY;
+  if (size > kMaxSampleSize) return E_INVALIDARG;
   ComPtr<INSSBuffer> buffer = CNSSBuffer::Create(size);
   if (!buffer) return E_OUTOFMEMORY;
   *sample = buffer.Detach();

@@ -47,8 +47,9 @@ class CWMWriter : public CUnknown, public IWMWriter, public IWMHeaderInfo, publi
   // IWMWriterAdvanced3
   HRESULT GetStatisticsEx(WORD stream, WM_WRITER_STATISTICS_EX* stats) override;
 
-  // The largest sample the writer takes.
-  static constexpr DWORD kMaxSampleSize = 256u << 20;
+  // The largest sample the writer takes: media objects of 16 MiB and more
+  // are refused by common ASF readers (libavformat's among them).
+  static constexpr DWORD kMaxSampleSize = (16u << 20) - 1;
   static constexpr uint32_t kPacketSize = 16000;
 
  private:

@@ -34,7 +34,9 @@ std::string Tag(const AVDictionary* metadata, const char* key) {
 
 }  // namespace
 
-ReadBack ReadAsf(const std::string& path) {
+ReadBack ReadAsf(const std::string& path) { return ReadMediaFile(path, "asf"); }
+
+ReadBack ReadMediaFile(const std::string& path, const char* format) {
   ReadBack result;
   {
     std::lock_guard<std::mutex> lock(g_log_lock);
@@ -42,11 +44,11 @@ ReadBack ReadAsf(const std::string& path) {
   }
   av_log_set_callback(CollectWarnings);
   AVFormatContext* context = nullptr;
-  const AVInputFormat* asf = av_find_input_format("asf");
+  const AVInputFormat* input_format = format ? av_find_input_format(format) : nullptr;
   // Room for uncompressed frames of several megabytes while the streams are probed.
   AVDictionary* options = nullptr;
   av_dict_set(&options, "probesize", "100000000", 0);
-  int rc = avformat_open_input(&context, path.c_str(), asf, &options);
+  int rc = avformat_open_input(&context, path.c_str(), input_format, &options);
   av_dict_free(&options);
   if (rc >= 0) rc = avformat_find_stream_info(context, nullptr);
   if (rc < 0) {

@@ -35,6 +35,8 @@ struct ReadBack {
 };
 
 ReadBack ReadAsf(const std::string& path);
+// The same for any container (format null: found by probing).
+ReadBack ReadMediaFile(const std::string& path, const char* format);
 
 // A stream by media kind, or null.
 const ReadBackStream* FindStream(const ReadBack& file, const std::string& media);

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "asf_read_back.h"
+#include "compressed_clip.h"
 #include <gtest/gtest.h>
 #include "kit/profile_text.h"
 
@@ -74,6 +75,33 @@ TEST_F(HostTest, WritesTheAskedStreams) {
       EXPECT_EQ(video->codec, c.video_codec);
     }
   }
+}
+
+TEST_F(HostTest, CompressedInputVideoIsCarriedUnchanged) {
+  const std::string clip = folder_ + "/clip.avi";
+  if (!WriteMpeg4Clip(clip, 50, 160, 120, 25, 10)) GTEST_SKIP() << "no MPEG-4 encoder in this libavcodec";
+  const std::string file = folder_ + "/from_input.asf";
+  const HostRun run = RunHost("-o " + file + " --input " + clip);
+  ASSERT_EQ(run.exit_code, 0) << run.output;
+  const ReadBack back = ReadAsf(file);
+  ASSERT_TRUE(back.opened) << back.open_error;
+  EXPECT_EQ(back.warnings, std::vector<std::string>{});
+  const ReadBackStream* video = FindStream(back, "video");
+  ASSERT_TRUE(video);
+  EXPECT_EQ(video->codec, "mpeg4");
+  EXPECT_EQ(video->width, 160);
+  EXPECT_EQ(video->packets, 50);
+  EXPECT_EQ(video->key_packets, 5);
+  const ReadBack source = ReadMediaFile(clip, nullptr);
+  ASSERT_TRUE(FindStream(source, "video"));
+  EXPECT_EQ(video->bytes, FindStream(source, "video")->bytes);
+  ASSERT_TRUE(FindStream(back, "audio"));
+  EXPECT_NEAR(back.duration, 2.0, 0.04);
+
+  // A limit shorter than the input ends both streams there.
+  const HostRun limited = RunHost("-o " + file + " --input " + clip + " --seconds 1");
+  ASSERT_EQ(limited.exit_code, 0) << limited.output;
+  EXPECT_EQ(FindStream(ReadAsf(file), "video")->packets, 25);
 }
 
 TEST_F(HostTest, ReportsBadUseAndFailures) {

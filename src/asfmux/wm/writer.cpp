@@ -39,6 +39,14 @@ bool SameFormat(const AM_MEDIA_TYPE& a, const AM_MEDIA_TYPE& b) {
          a.cbFormat == b.cbFormat && (a.cbFormat == 0 || std::memcmp(a.pbFormat, b.pbFormat, a.cbFormat) == 0);
 }
 
+// A text attribute's characters: `length` bytes, up to the first terminator if one was passed.
+std::u16string AttributeText(const BYTE* value, WORD length) {
+  std::u16string text(length / 2, u'\0');
+  if (!text.empty()) std::memcpy(text.data(), value, text.size() * 2);
+  text.resize(WideLength(text.c_str()));
+  return text;
+}
+
 // The stored form of a header attribute, or E_INVALIDARG for a value it cannot hold.
 HRESULT StoredAttribute(const WCHAR* name, WMT_ATTR_DATATYPE type, const BYTE* value, WORD length,
                         asf::AsfAttribute* out) {
@@ -58,10 +66,8 @@ HRESULT StoredAttribute(const WCHAR* name, WMT_ATTR_DATATYPE type, const BYTE* v
   out->name = name;
   out->type = rule->stored_type;
   if (type == WMT_TYPE_STRING) {
-    std::u16string text(reinterpret_cast<const char16_t*>(value), length / 2);
-    text.resize(WideLength(text.c_str()));  // up to the first terminator, if one was passed
     asf::ByteWriter w(&out->value);
-    w.Utf16(text);
+    w.Utf16(AttributeText(value, length));
     w.U16(0);
   } else {
     out->value.assign(value, value + length);
@@ -258,9 +264,7 @@ HRESULT CWMWriter::SetAttribute(WORD stream, const WCHAR* name, WMT_ATTR_DATATYP
         {u"Description", &description_}, {u"Rating", &rating_}};
     for (const auto& [field, target] : described) {
       if (attribute.name == field) {
-        std::u16string text(reinterpret_cast<const char16_t*>(value), length / 2);
-        text.resize(WideLength(text.c_str()));
-        *target = text;
+        *target = AttributeText(value, length);
         return S_OK;
       }
     }

@@ -8,20 +8,13 @@
 
 #include "asf_read_back.h"
 #include "kit/wide_text.h"
+#include "module_fixture.h"
 #include "wm/writer.h"
 
 namespace tollimar::mux::test {
 namespace {
 
-CMediaType Pcm() {
-  WAVEFORMATEX wave{WAVE_FORMAT_PCM, 1, 8000, 16000, 2, 16, 0};
-  CMediaType type;
-  type.majortype = MEDIATYPE_Audio;
-  type.subtype = MEDIASUBTYPE_PCM;
-  type.formattype = FORMAT_WaveFormatEx;
-  type.SetFormat(&wave, sizeof wave);
-  return type;
-}
+CMediaType Pcm() { return PcmType(8000, 1, 16); }
 
 ComPtr<IWMStreamConfig> AudioStream(IWMProfile* profile, WORD number) {
   ComPtr<IWMStreamConfig> config;

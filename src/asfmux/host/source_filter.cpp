@@ -36,25 +36,13 @@ HRESULT CSourceOutputPin::DeliverEndOfStream() {
   return connected ? connected->EndOfStream() : VFW_E_NOT_CONNECTED;
 }
 
-HRESULT CSourceOutputPin::GetCapabilities(DWORD* capabilities) {
-  if (!capabilities) return E_POINTER;
-  *capabilities = AM_SEEKING_CanGetDuration;
-  return S_OK;
-}
+HRESULT CSourceOutputPin::GetCapabilities(DWORD* capabilities) { return ReturnValue(capabilities, AM_SEEKING_CanGetDuration); }
 
-HRESULT CSourceOutputPin::GetDuration(int64_t* duration) {
-  if (!duration) return E_POINTER;
-  *duration = source_->Generator().Duration();
-  return S_OK;
-}
+HRESULT CSourceOutputPin::GetDuration(int64_t* duration) { return ReturnValue(duration, source_->Generator().Duration()); }
 
 HRESULT CSourceOutputPin::GetStopPosition(int64_t* stop) { return GetDuration(stop); }
 
-HRESULT CSourceOutputPin::GetCurrentPosition(int64_t* current) {
-  if (!current) return E_POINTER;
-  *current = source_->Position().load();
-  return S_OK;
-}
+HRESULT CSourceOutputPin::GetCurrentPosition(int64_t* current) { return ReturnValue(current, source_->Position().load()); }
 
 // The generated streams play once from the start: positions cannot be moved.
 HRESULT CSourceOutputPin::SetPositions(int64_t*, DWORD, int64_t*, DWORD) { return E_NOTIMPL; }
@@ -68,11 +56,7 @@ HRESULT CSourceOutputPin::GetPositions(int64_t* current, int64_t* stop) {
 
 HRESULT CSourceOutputPin::SetRate(double rate) { return rate == 1.0 ? S_OK : E_INVALIDARG; }
 
-HRESULT CSourceOutputPin::GetRate(double* rate) {
-  if (!rate) return E_POINTER;
-  *rate = 1.0;
-  return S_OK;
-}
+HRESULT CSourceOutputPin::GetRate(double* rate) { return ReturnValue(rate, 1.0); }
 
 CSourceFilter::CSourceFilter(std::unique_ptr<SampleGenerator> generator, const WCHAR* pin_name)
     : CBaseFilter("Source", nullptr, &lock_member_, CLSID_HostSource), generator_(std::move(generator)) {

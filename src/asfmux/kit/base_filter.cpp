@@ -25,11 +25,7 @@ REFERENCE_TIME CBaseFilter::StreamTime() {
   return 0;
 }
 
-HRESULT CBaseFilter::GetClassID(CLSID* clsid) {
-  if (!clsid) return E_POINTER;
-  *clsid = clsid_;
-  return S_OK;
-}
+HRESULT CBaseFilter::GetClassID(CLSID* clsid) { return ReturnValue(clsid, clsid_); }
 
 HRESULT CBaseFilter::Stop() {
   CAutoLock lock(*lock_);

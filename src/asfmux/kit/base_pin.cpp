@@ -131,11 +131,7 @@ HRESULT CBasePin::QueryPinInfo(PIN_INFO* info) {
   return S_OK;
 }
 
-HRESULT CBasePin::QueryDirection(PIN_DIRECTION* direction) {
-  if (!direction) return E_POINTER;
-  *direction = direction_;
-  return S_OK;
-}
+HRESULT CBasePin::QueryDirection(PIN_DIRECTION* direction) { return ReturnValue(direction, direction_); }
 
 HRESULT CBasePin::QueryId(WCHAR** id) {
   if (!id) return E_POINTER;

@@ -65,6 +65,14 @@ constexpr HRESULT HresultFromWin32(uint32_t error) {
 }
 constexpr uint32_t ERROR_FILENAME_EXCED_RANGE = 206;
 
+// Hands a value out through an out parameter; E_POINTER for a null one.
+template <typename T, typename V>
+HRESULT ReturnValue(T* out, const V& value) {
+  if (!out) return E_POINTER;
+  *out = value;
+  return S_OK;
+}
+
 // Task memory: blocks handed across the module boundary, freed by the receiver.
 inline void* CoTaskMemAlloc(size_t bytes) { return std::malloc(bytes); }
 inline void CoTaskMemFree(void* block) { std::free(block); }

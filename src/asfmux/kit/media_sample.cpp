@@ -20,11 +20,7 @@ HRESULT CMediaSample::NonDelegatingQueryInterface(REFIID riid, void** ppv) {
   return CUnknown::NonDelegatingQueryInterface(riid, ppv);
 }
 
-HRESULT CMediaSample::GetPointer(BYTE** buffer) {
-  if (!buffer) return E_POINTER;
-  *buffer = buffer_.get();
-  return S_OK;
-}
+HRESULT CMediaSample::GetPointer(BYTE** buffer) { return ReturnValue(buffer, buffer_.get()); }
 
 HRESULT CMediaSample::GetTime(REFERENCE_TIME* start, REFERENCE_TIME* stop) {
   if (!start || !stop) return E_POINTER;

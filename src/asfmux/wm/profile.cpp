@@ -15,17 +15,9 @@ HRESULT CWMStreamConfig::NonDelegatingQueryInterface(REFIID riid, void** ppv) {
   return CUnknown::NonDelegatingQueryInterface(riid, ppv);
 }
 
-HRESULT CWMStreamConfig::GetStreamType(GUID* type) {
-  if (!type) return E_POINTER;
-  *type = settings_.stream_type;
-  return S_OK;
-}
+HRESULT CWMStreamConfig::GetStreamType(GUID* type) { return ReturnValue(type, settings_.stream_type); }
 
-HRESULT CWMStreamConfig::GetStreamNumber(WORD* number) {
-  if (!number) return E_POINTER;
-  *number = settings_.number;
-  return S_OK;
-}
+HRESULT CWMStreamConfig::GetStreamNumber(WORD* number) { return ReturnValue(number, settings_.number); }
 
 HRESULT CWMStreamConfig::SetStreamNumber(WORD number) {
   if (number < 1 || number > 63) return E_INVALIDARG;  // the numbers a payload header can carry
@@ -33,22 +25,14 @@ HRESULT CWMStreamConfig::SetStreamNumber(WORD number) {
   return S_OK;
 }
 
-HRESULT CWMStreamConfig::GetBitrate(DWORD* bitrate) {
-  if (!bitrate) return E_POINTER;
-  *bitrate = settings_.bitrate;
-  return S_OK;
-}
+HRESULT CWMStreamConfig::GetBitrate(DWORD* bitrate) { return ReturnValue(bitrate, settings_.bitrate); }
 
 HRESULT CWMStreamConfig::SetBitrate(DWORD bitrate) {
   settings_.bitrate = bitrate;
   return S_OK;
 }
 
-HRESULT CWMStreamConfig::GetBufferWindow(DWORD* ms) {
-  if (!ms) return E_POINTER;
-  *ms = settings_.buffer_window_ms;
-  return S_OK;
-}
+HRESULT CWMStreamConfig::GetBufferWindow(DWORD* ms) { return ReturnValue(ms, settings_.buffer_window_ms); }
 
 HRESULT CWMStreamConfig::SetBufferWindow(DWORD ms) {
   settings_.buffer_window_ms = ms;
@@ -122,17 +106,9 @@ HRESULT CWMProfile::NonDelegatingQueryInterface(REFIID riid, void** ppv) {
   return CUnknown::NonDelegatingQueryInterface(riid, ppv);
 }
 
-HRESULT CWMProfile::GetVersion(DWORD* version) {
-  if (!version) return E_POINTER;
-  *version = version_;
-  return S_OK;
-}
+HRESULT CWMProfile::GetVersion(DWORD* version) { return ReturnValue(version, version_); }
 
-HRESULT CWMProfile::GetStreamCount(DWORD* count) {
-  if (!count) return E_POINTER;
-  *count = static_cast<DWORD>(streams_.size());
-  return S_OK;
-}
+HRESULT CWMProfile::GetStreamCount(DWORD* count) { return ReturnValue(count, static_cast<DWORD>(streams_.size())); }
 
 HRESULT CWMProfile::GetStream(DWORD index, IWMStreamConfig** config) {
   if (!config) return E_POINTER;

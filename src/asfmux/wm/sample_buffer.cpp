@@ -19,11 +19,7 @@ HRESULT CNSSBuffer::NonDelegatingQueryInterface(REFIID riid, void** ppv) {
   return CUnknown::NonDelegatingQueryInterface(riid, ppv);
 }
 
-HRESULT CNSSBuffer::GetLength(DWORD* length) {
-  if (!length) return E_POINTER;
-  *length = length_;
-  return S_OK;
-}
+HRESULT CNSSBuffer::GetLength(DWORD* length) { return ReturnValue(length, length_); }
 
 HRESULT CNSSBuffer::SetLength(DWORD length) {
   if (length > max_length_) return E_INVALIDARG;
@@ -31,17 +27,9 @@ HRESULT CNSSBuffer::SetLength(DWORD length) {
   return S_OK;
 }
 
-HRESULT CNSSBuffer::GetMaxLength(DWORD* length) {
-  if (!length) return E_POINTER;
-  *length = max_length_;
-  return S_OK;
-}
+HRESULT CNSSBuffer::GetMaxLength(DWORD* length) { return ReturnValue(length, max_length_); }
 
-HRESULT CNSSBuffer::GetBuffer(BYTE** buffer) {
-  if (!buffer) return E_POINTER;
-  *buffer = memory_.get();
-  return S_OK;
-}
+HRESULT CNSSBuffer::GetBuffer(BYTE** buffer) { return ReturnValue(buffer, memory_.get()); }
 
 HRESULT CNSSBuffer::GetBufferAndLength(BYTE** buffer, DWORD* length) {
   if (!buffer || !length) return E_POINTER;

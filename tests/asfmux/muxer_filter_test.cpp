@@ -20,6 +20,9 @@ TEST_F(FilterTest, EntryPointsRefuseUnknownClassesAndCountObjects) {
   EXPECT_EQ(Module().CreateInstance(MakeGuid("11111111-2222-3333-4444-555555555555"), IID_IBaseFilter, other.OutVoid()),
             CLASS_E_CLASSNOTAVAILABLE);
   EXPECT_EQ(Module().CanUnloadNow(), S_FALSE);  // the fixture's muxer is alive
+  muxer_.Reset();
+  graph_.Reset();
+  EXPECT_EQ(Module().CanUnloadNow(), S_OK);
 }
 
 TEST_F(FilterTest, PinsAreVideoThenAudioWithTheirNames) {

@@ -17,6 +17,10 @@ struct ListPatterns {
   QRegularExpression checkbox = PageRegex(Pattern(R"re(<input\s*type=\s*"checkbox"\s*value\s*=\s*"(.*?)")re"));
   QRegularExpression thumbnail = PageRegex(Pattern(R"re(class\s*=\s*"video-thumb"\s*>\s*<img\s*src\s*=\s*"(.*?)")re"));
   QRegularExpression stat = PageRegex(Pattern(R"re(<div class="video-stat">(.*?)<\/div>)re"));
+  QRegularExpression titleHead = PageRegex(Pattern(R"re(<div.*?"video-title")re"));
+  QRegularExpression titleTail = PageRegex(Pattern(R"re(>(.*?)<)re"));
+  QRegularExpression description = PageRegex(Pattern(
+      R"re(<p\s*id\s*=\s*"video-description-([^"]*)"\s*class\s*=\s*"video-description-expanded[\n\r]*"\s*>\s*<\s*span\s*>(.*?)<\/span\s*>\s*<\/p\s*>)re"));
   QRegularExpression messages = PageRegex(Pattern(R"re("video-messages"\s*>\s*<b\s*>(.*?)<)re"));
 };
 
@@ -25,19 +29,33 @@ const ListPatterns& Patterns() {
   return patterns;
 }
 
-// The patterns of one row that name the row's own video id. The id is taken
-// literally, so an id holding pattern characters cannot change the pattern.
+// The title and description patterns of a row name the row's own id. A
+// pattern compiled per row costs more than the rest of the row's reading,
+// so both are found with fixed patterns and a literal search for the id,
+// which gives the same first match. The id is matched as plain text.
+
+// `<div.*?"video-title".*?'` + id + `'.*?>(.*?)<`
 QString RowTitle(const QString& row, const QString& vid) {
-  const QRegularExpression regex = BuildPageRegex(Pattern(R"re(<div.*?"video-title".*?')re") +
-                                                  QRegularExpression::escape(vid) + Pattern(R"re('.*?>(.*?)<)re"));
-  return FirstGroup(row, regex);
+  const ListPatterns& p = Patterns();
+  const QRegularExpressionMatch head = p.titleHead.match(row);
+  if (!head.hasMatch()) return QString();
+  const QString quoted = QLatin1Char('\'') + vid + QLatin1Char('\'');
+  const qsizetype id = row.indexOf(quoted, head.capturedEnd(0), Qt::CaseInsensitive);
+  if (id < 0) return QString();
+  return p.titleTail.match(row, id + quoted.size()).captured(1);
 }
 
+// `<p\s*id\s*=\s*"video-description-` + id + `"\s*class ...(.*?)...`: the
+// fixed pattern takes any id; the first start whose id is the row's wins.
 QString RowDescription(const QString& row, const QString& vid) {
-  const QRegularExpression regex = BuildPageRegex(
-      Pattern(R"re(<p\s*id\s*=\s*"video-description-)re") + QRegularExpression::escape(vid) +
-      Pattern(R"re("\s*class\s*=\s*"video-description-expanded[\n\r]*"\s*>\s*<\s*span\s*>(.*?)<\/span\s*>\s*<\/p\s*>)re"));
-  return FirstGroup(row, regex);
+  const ListPatterns& p = Patterns();
+  qsizetype from = 0;
+  for (;;) {
+    const QRegularExpressionMatch match = p.description.match(row, from);
+    if (!match.hasMatch()) return QString();
+    if (match.captured(1).compare(vid, Qt::CaseInsensitive) == 0) return match.captured(2);
+    from = match.capturedStart(0) + 1;
+  }
 }
 
 // The item slot a statistic's name fills, or none.

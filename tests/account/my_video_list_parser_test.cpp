@@ -1,5 +1,6 @@
 #include "account/my_video_list_parser.h"
 
+#include "account/page_scraping.h"
 #include "fixture_file.h"
 
 #include <gtest/gtest.h>
@@ -73,6 +74,45 @@ TEST(MyVideoList, TitleLooksForTheRowsOwnIdLiterally) {
   ParseMyVideoList(row, list);
   ASSERT_EQ(list.size(), 1);
   EXPECT_EQ(list[0].Title, QStringLiteral("Right"));
+}
+
+// The title and description are found without compiling a pattern per row;
+// they must come out as the written-out patterns with the id inserted give.
+TEST(MyVideoList, RowLookupAgreesWithThePatternsNamingTheId) {
+  const char* rows[] = {
+      R"re(<div class="video-title"><a onclick="x('id1')">One</a></div>
+<p id="video-description-id1" class="video-description-expanded"><span>D1</span></p>)re",
+      // The id first appears before the title block; a second title block.
+      R"re(<b>'id1'</b><DIV class="x"></div><div "video-title" 'other'>no</div><div "video-title" 'ID1' x>Yes<
+<p id="video-description-other" class="video-description-expanded"><span>not this</span></p>
+<P ID = "video-description-ID1"class="video-description-expanded
+"> <span >D2</span > </p >)re",
+      // A description nested in another one's text; no closing text after the title.
+      R"re(<p id="video-description-zz" class="video-description-expanded"><span>a <p id="video-description-id1" class="video-description-expanded"><span>inner</span></p>
+<div "video-title" 'id1'>unterminated)re",
+      "<div class=\"video-title\">'id1'",
+      "",
+  };
+  const QString vid = QStringLiteral("id1");
+  for (const char* text : rows) {
+    const QString row = QStringLiteral(R"re(<input type="checkbox" value="id1">)re") + QString::fromUtf8(text);
+    const QString title =
+        BuildPageRegex(QStringLiteral(R"re(<div.*?"video-title".*?')re") + vid + QStringLiteral("'.*?>(.*?)<"))
+            .match(row)
+            .captured(1);
+    const QString description =
+        BuildPageRegex(QStringLiteral(R"re(<p\s*id\s*=\s*"video-description-)re") + vid +
+                       QStringLiteral(R"re("\s*class\s*=\s*"video-description-expanded[\n\r]*"\s*>\s*<\s*span\s*>(.*?)<\/span\s*>\s*<\/p\s*>)re"))
+            .match(row)
+            .captured(1);
+    RWebVideoItemList list;
+    ParseMyVideoList(
+        QStringLiteral(R"re(<table id="table"><tbody id="videos"><tr )re") + row + QStringLiteral("</tr></tbody></table>"),
+        list);
+    ASSERT_EQ(list.size(), 1) << text;
+    EXPECT_EQ(list[0].Title, title) << text;
+    EXPECT_EQ(list[0].Description, description) << text;
+  }
 }
 
 struct StatCase {

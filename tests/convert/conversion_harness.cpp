@@ -117,6 +117,20 @@ TInputOptions GeneratedInput(double seconds, const QString& size, const QString&
   return input;
 }
 
+QString LongClip() {
+  static QTemporaryDir folder;
+  static const QString clip = [] {
+    const QString path = QDir(folder.path()).filePath(QStringLiteral("long.avi"));
+    TOutputOptions output;
+    output.FileName = path;
+    output.VideoCodec = QStringLiteral("mpeg4");
+    output.AudioCodec = QStringLiteral("pcm_s16le");
+    const ConversionResult made = Convert(GeneratedInput(120, QStringLiteral("64x48"), QStringLiteral("5")), output);
+    return made.finished ? path : QString();
+  }();
+  return clip;
+}
+
 QString TestClip() {
   static QTemporaryDir folder;
   static const QString clip = [] {
@@ -132,3 +146,4 @@ QString TestClip() {
 }
 
 }  // namespace tollimar::test
+

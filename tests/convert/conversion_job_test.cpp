@@ -169,13 +169,8 @@ TEST_F(ConversionJob, AConverterErrorEndsAsFailed) {
 }
 
 TEST_F(ConversionJob, BreakStopsTheJobWithinOneProgressInterval) {
-  TOutputOptions long_clip;
-  long_clip.FileName = QDir(folder_.path()).filePath(QStringLiteral("long.avi"));
-  long_clip.VideoCodec = QStringLiteral("mpeg4");
-  long_clip.AudioCodec = QStringLiteral("pcm_s16le");
-  ASSERT_TRUE(Convert(GeneratedInput(120, QStringLiteral("64x48"), QStringLiteral("5")), long_clip).finished);
-
-  const TaskPtr task = ConvertTaskOf(long_clip.FileName, QStringLiteral(".mp4"));
+  ASSERT_FALSE(LongClip().isEmpty());
+  const TaskPtr task = ConvertTaskOf(LongClip(), QStringLiteral(".mp4"));
   task->OutputOptions.FrameSize = QStringLiteral("640x480");
   auto step = std::async(std::launch::async, [&] { ConvertTask(task, PluginFolder(), host_); });
   ASSERT_TRUE(host_.WaitForRedraw(20000));

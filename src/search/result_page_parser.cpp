@@ -37,6 +37,12 @@ const QRegularExpression& YahooItemRegex() {
   return regex;
 }
 
+// The text with any lone surrogate replaced, so the pattern engine may skip
+// its own check of the text.
+QString ValidUtf16(const QString& text) {
+  return QStringView(text).isValidUtf16() ? text : QString::fromUtf8(text.toUtf8());
+}
+
 // Every match of an item pattern, at most `limit` (0 = all). A match can only
 // start at `start`, the pattern's fixed first text; when the chain fails from
 // the nearest such start it fails from every later one, so the walk ends
@@ -45,13 +51,16 @@ template <typename MakeItem>
 RWebVideoItemList MatchItems(const QString& page, const QRegularExpression& regex, QLatin1String start, int limit,
                              MakeItem makeItem) {
   RWebVideoItemList items;
-  const QString text = account::StripHtmlComments(page);
+  const QString text = ValidUtf16(account::StripHtmlComments(page));
+  // The text is checked once above; checking it again on every match would
+  // read the whole page once per item.
+  constexpr QRegularExpression::MatchOptions kOptions =
+      QRegularExpression::AnchorAtOffsetMatchOption | QRegularExpression::DontCheckSubjectStringMatchOption;
   qsizetype offset = 0;
   while (limit == 0 || items.size() < limit) {
     const qsizetype at = text.indexOf(start, offset, Qt::CaseInsensitive);
     if (at < 0) break;
-    const QRegularExpressionMatch match =
-        regex.match(text, at, QRegularExpression::NormalMatch, QRegularExpression::AnchorAtOffsetMatchOption);
+    const QRegularExpressionMatch match = regex.match(text, at, QRegularExpression::NormalMatch, kOptions);
     if (!match.hasMatch()) break;
     items.append(makeItem(match));
     offset = match.capturedEnd(0);

@@ -48,6 +48,15 @@ TEST(ParseYouTubeResultPage, PagesWithoutCompleteEntriesGiveNoItems) {
   for (const char* page : pages) EXPECT_TRUE(ParseYouTubeResultPage(QString::fromUtf8(page)).isEmpty()) << page;
 }
 
+TEST(ParseYouTubeResultPage, TextWithALoneSurrogateIsStillRead) {
+  const QString page = QChar(0xD800) + QStringLiteral(
+      "<div class=video-entry><a href=\"/watch?v=A\"><img src=\"http://i1.x/a.jpg\">"
+      "<div class=\"video-long-title\"><a title=\"T\"></a></div><div class=\"video-description\">D<");
+  const RWebVideoItemList items = ParseYouTubeResultPage(page);
+  ASSERT_EQ(items.size(), 1);
+  EXPECT_EQ(items[0].vid, QStringLiteral("A"));
+}
+
 TEST(ParseYahooResultPage, TakesTheFirstTwentyOfTwentyFive) {
   const RWebVideoItemList items = ParseYahooResultPage(Fixture("yahoo_results_25.html"));
   ASSERT_EQ(items.size(), kYahooItemsPerPage);

@@ -1,0 +1,84 @@
+#include "search/keyword_search.h"
+
+#include "search/result_page_parser.h"
+#include "sites/video_site_hosts.h"
+
+#include <algorithm>
+#include <optional>
+
+namespace tollimar::search {
+
+QString YouTubeSearchAddress(const QByteArray& encodedQuery, int page, bool safeSearch) {
+  return QLatin1String(sites::YouTubeRoot) + QLatin1String("/results?search_query=") + QLatin1String(encodedQuery) +
+         QLatin1String("&page=") + QString::number(page) +
+         QLatin1String(safeSearch ? "&safe_search=on" : "&safe_search=off");
+}
+
+QString YahooSearchAddress(const QByteArray& encodedQuery, int index, bool safeSearch) {
+  return QLatin1String(sites::YahooVideoSearch) + QLatin1String("?p=") + QLatin1String(encodedQuery) +
+         QLatin1String("&ei=utf-8&fr=sfp&vf=avi&vf=mpeg&vf=qt&vf=msmedia&vf=realmedia&tnr=20&b=") +
+         QString::number(index * kYahooItemsPerPage + 1) + QLatin1String(safeSearch ? "&vm=r" : "&vm=p");
+}
+
+KeywordSearchWorker::KeywordSearchWorker(QByteArray encodedQuery, bool safeSearch, int generation,
+                                         SearchCallbacks callbacks, UiDispatcher& dispatcher)
+    : SearchWorker(generation, std::move(callbacks), dispatcher),
+      query_(std::move(encodedQuery)),
+      safeSearch_(safeSearch) {}
+
+void KeywordSearchWorker::Work() {
+  // The first id of the last delivered page: a page that holds it again
+  // means the site is repeating itself.
+  std::optional<QString> lastFirstId;
+  for (int index = 0; !StopRequested(); ++index) {
+    QString page;
+    if (!FetchPage(PageAddress(index), page)) return;
+    const bool pastTheCap = index >= kMaxSearchPages;
+    if (!page.isEmpty()) {
+      if (IsNoResultsPage(page)) return;
+      const RWebVideoItemList items = ParsePage(page);
+      if (items.isEmpty()) return;
+      if (lastFirstId && std::any_of(items.begin(), items.end(),
+                                     [&](const RWebVideoItem& item) { return item.vid == *lastFirstId; }))
+        return;
+      if (pastTheCap) return;
+      lastFirstId = items.first().vid;
+      DeliverPage(items, index + 1);
+    } else if (pastTheCap) {
+      return;  // a site that answers only empty pages must not keep the search going
+    }
+    CloseConnection();
+  }
+}
+
+std::shared_ptr<TSearchWebVideo> TSearchWebVideo::Start(const QByteArray& encodedQuery, bool safeSearch,
+                                                        int generation, SearchCallbacks callbacks,
+                                                        UiDispatcher& dispatcher) {
+  std::shared_ptr<TSearchWebVideo> worker(
+      new TSearchWebVideo(encodedQuery, safeSearch, generation, std::move(callbacks), dispatcher));
+  Launch(worker);
+  return worker;
+}
+
+QString TSearchWebVideo::PageAddress(int index) const { return YouTubeSearchAddress(query_, index + 1, safeSearch_); }
+
+bool TSearchWebVideo::IsNoResultsPage(const QString& page) const { return IsYouTubeNoResultsPage(page); }
+
+RWebVideoItemList TSearchWebVideo::ParsePage(const QString& page) const { return ParseYouTubeResultPage(page); }
+
+std::shared_ptr<TSearchYahooVideo> TSearchYahooVideo::Start(const QByteArray& encodedQuery, bool safeSearch,
+                                                            int generation, SearchCallbacks callbacks,
+                                                            UiDispatcher& dispatcher) {
+  std::shared_ptr<TSearchYahooVideo> worker(
+      new TSearchYahooVideo(encodedQuery, safeSearch, generation, std::move(callbacks), dispatcher));
+  Launch(worker);
+  return worker;
+}
+
+QString TSearchYahooVideo::PageAddress(int index) const { return YahooSearchAddress(query_, index, safeSearch_); }
+
+bool TSearchYahooVideo::IsNoResultsPage(const QString& page) const { return IsYahooNoResultsPage(page); }
+
+RWebVideoItemList TSearchYahooVideo::ParsePage(const QString& page) const { return ParseYahooResultPage(page); }
+
+}  // namespace tollimar::search

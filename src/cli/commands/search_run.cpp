@@ -1,0 +1,68 @@
+#include "cli/commands/search_run.h"
+
+#include "cli/interrupt.h"
+#include "cli/output.h"
+
+#include <QEventLoop>
+#include <QJsonObject>
+
+namespace tollimar::cli {
+namespace {
+
+QJsonObject ItemJson(const RWebVideoItem& item, int page) {
+  return QJsonObject{{QStringLiteral("PageToken"), item.PageToken},
+                     {QStringLiteral("vid"), item.vid},
+                     {QStringLiteral("Title"), item.Title},
+                     {QStringLiteral("Description"), item.Description},
+                     {QStringLiteral("DateAdded"), item.DateAdded},
+                     {QStringLiteral("Duration"), item.Duration},
+                     {QStringLiteral("Views"), item.Views},
+                     {QStringLiteral("Rating"), item.Rating},
+                     {QStringLiteral("Comments"), item.Comments},
+                     {QStringLiteral("Responses"), item.Responses},
+                     {QStringLiteral("Privacy"), item.Privacy},
+                     {QStringLiteral("RawFile"), item.RawFile},
+                     {QStringLiteral("Messages"), item.Messages},
+                     {QStringLiteral("imgurl"), item.imgurl},
+                     {QStringLiteral("fileurl"), item.fileurl},
+                     {QStringLiteral("sitetype"), item.sitetype},
+                     {QStringLiteral("page"), page}};
+}
+
+void PrintItem(const CommandContext& context, const RWebVideoItem& item, int page) {
+  if (context.json)
+    PrintJson(ItemJson(item, page));
+  else
+    PrintLine(QStringLiteral("%1 page %2  %3  %4\n    %5").arg(item.sitetype).arg(page).arg(item.vid, item.Title,
+                                                                                              item.fileurl));
+}
+
+}  // namespace
+
+int RunSearchWorkers(const CommandContext& context,
+                     const std::function<SearchWorkerList(const search::SearchCallbacks&)>& start) {
+  QEventLoop loop;
+  int items = 0;
+  size_t ended = 0;
+  size_t running = 0;  // known once the workers are started
+  search::SearchCallbacks callbacks;
+  callbacks.PageDelivered = [&](const RWebVideoItemList& list, int, int page) {
+    for (const RWebVideoItem& item : list) PrintItem(context, item, page);
+    items += static_cast<int>(list.size());
+  };
+  // Hand-overs need the event loop, so none comes before exec() below.
+  callbacks.Ended = [&](search::SearchWorker&) {
+    if (++ended == running) loop.quit();
+  };
+  const SearchWorkerList workers = start(callbacks);
+  running = workers.size();
+  OnInterrupt([&workers] {
+    for (const auto& worker : workers) worker->Abort();
+  });
+  if (ended < running) loop.exec();
+  RemoveInterruptCallbacks();
+  for (const auto& worker : workers) worker->Wait();
+  return items;
+}
+
+}  // namespace tollimar::cli

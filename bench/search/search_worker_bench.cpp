@@ -28,7 +28,7 @@ void BM_FiftyPageSearch(benchmark::State& state) {
     tollimar::search::SearchCallbacks callbacks;
     callbacks.PageDelivered = [&pages](const tollimar::RWebVideoItemList&, int, int) { ++pages; };
     callbacks.Ended = [&loop](tollimar::search::SearchWorker&) { loop.quit(); };
-    auto worker = tollimar::search::TSearchWebVideo::Start("cats", false, 0, callbacks);
+    auto worker = tollimar::search::TSearchWebVideo::Start(tollimar::search::SearchSite::YouTube, "cats", false, 0, callbacks);
     loop.exec();
     worker->Wait();
   }

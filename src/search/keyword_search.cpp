@@ -20,13 +20,29 @@ QString YahooSearchAddress(const QByteArray& encodedQuery, int index, bool safeS
          QString::number(index * kYahooItemsPerPage + 1) + QLatin1String(safeSearch ? "&vm=r" : "&vm=p");
 }
 
-KeywordSearchWorker::KeywordSearchWorker(QByteArray encodedQuery, bool safeSearch, int generation,
-                                         SearchCallbacks callbacks, UiDispatcher& dispatcher)
+std::shared_ptr<TSearchWebVideo> TSearchWebVideo::Start(SearchSite site, const QByteArray& encodedQuery,
+                                                        bool safeSearch, int generation, SearchCallbacks callbacks,
+                                                        UiDispatcher& dispatcher) {
+  std::shared_ptr<TSearchWebVideo> worker(
+      new TSearchWebVideo(site, encodedQuery, safeSearch, generation, std::move(callbacks), dispatcher));
+  Launch(worker);
+  return worker;
+}
+
+TSearchWebVideo::TSearchWebVideo(SearchSite site, QByteArray encodedQuery, bool safeSearch, int generation,
+                                 SearchCallbacks callbacks, UiDispatcher& dispatcher)
     : SearchWorker(generation, std::move(callbacks), dispatcher),
+      site_(site),
       query_(std::move(encodedQuery)),
       safeSearch_(safeSearch) {}
 
-void KeywordSearchWorker::Work() {
+QString TSearchWebVideo::PageAddress(int index) const {
+  return site_ == SearchSite::YouTube ? YouTubeSearchAddress(query_, index + 1, safeSearch_)
+                                      : YahooSearchAddress(query_, index, safeSearch_);
+}
+
+void TSearchWebVideo::Work() {
+  const bool youtube = site_ == SearchSite::YouTube;
   // The first id of the last delivered page: a page that holds it again
   // means the site is repeating itself.
   std::optional<QString> lastFirstId;
@@ -35,8 +51,8 @@ void KeywordSearchWorker::Work() {
     if (!FetchPage(PageAddress(index), page)) return;
     const bool pastTheCap = index >= kMaxSearchPages;
     if (!page.isEmpty()) {
-      if (IsNoResultsPage(page)) return;
-      const RWebVideoItemList items = ParsePage(page);
+      if (youtube ? IsYouTubeNoResultsPage(page) : IsYahooNoResultsPage(page)) return;
+      const RWebVideoItemList items = youtube ? ParseYouTubeResultPage(page) : ParseYahooResultPage(page);
       if (items.isEmpty()) return;
       if (lastFirstId && std::any_of(items.begin(), items.end(),
                                      [&](const RWebVideoItem& item) { return item.vid == *lastFirstId; }))
@@ -50,35 +66,5 @@ void KeywordSearchWorker::Work() {
     CloseConnection();
   }
 }
-
-std::shared_ptr<TSearchWebVideo> TSearchWebVideo::Start(const QByteArray& encodedQuery, bool safeSearch,
-                                                        int generation, SearchCallbacks callbacks,
-                                                        UiDispatcher& dispatcher) {
-  std::shared_ptr<TSearchWebVideo> worker(
-      new TSearchWebVideo(encodedQuery, safeSearch, generation, std::move(callbacks), dispatcher));
-  Launch(worker);
-  return worker;
-}
-
-QString TSearchWebVideo::PageAddress(int index) const { return YouTubeSearchAddress(query_, index + 1, safeSearch_); }
-
-bool TSearchWebVideo::IsNoResultsPage(const QString& page) const { return IsYouTubeNoResultsPage(page); }
-
-RWebVideoItemList TSearchWebVideo::ParsePage(const QString& page) const { return ParseYouTubeResultPage(page); }
-
-std::shared_ptr<TSearchYahooVideo> TSearchYahooVideo::Start(const QByteArray& encodedQuery, bool safeSearch,
-                                                            int generation, SearchCallbacks callbacks,
-                                                            UiDispatcher& dispatcher) {
-  std::shared_ptr<TSearchYahooVideo> worker(
-      new TSearchYahooVideo(encodedQuery, safeSearch, generation, std::move(callbacks), dispatcher));
-  Launch(worker);
-  return worker;
-}
-
-QString TSearchYahooVideo::PageAddress(int index) const { return YahooSearchAddress(query_, index, safeSearch_); }
-
-bool TSearchYahooVideo::IsNoResultsPage(const QString& page) const { return IsYahooNoResultsPage(page); }
-
-RWebVideoItemList TSearchYahooVideo::ParsePage(const QString& page) const { return ParseYahooResultPage(page); }
 
 }  // namespace tollimar::search

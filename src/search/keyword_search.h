@@ -11,51 +11,31 @@ namespace tollimar::search {
 // A keyword search delivers at most this many pages.
 inline constexpr int kMaxSearchPages = 50;
 
-// The worker of both keyword searches: pages in order until the site has no
-// more, repeats itself, or kMaxSearchPages pages were delivered.
-class KeywordSearchWorker : public SearchWorker {
- protected:
-  KeywordSearchWorker(QByteArray encodedQuery, bool safeSearch, int generation, SearchCallbacks callbacks,
-                      UiDispatcher& dispatcher);
-
-  // The request address of the page with this index (from 0).
-  virtual QString PageAddress(int index) const = 0;
-  virtual bool IsNoResultsPage(const QString& page) const = 0;
-  virtual RWebVideoItemList ParsePage(const QString& page) const = 0;
-
-  const QByteArray query_;  // already encoded for the address
-  const bool safeSearch_;
-
- private:
-  void Work() override;
+enum class SearchSite {
+  YouTube,  // the video site
+  Yahoo,    // the second site
 };
 
-// Keyword search on the video site (YouTube).
-class TSearchWebVideo final : public KeywordSearchWorker {
+// The keyword search worker: the site's result pages in order until the site
+// has no more, repeats itself, or kMaxSearchPages pages were delivered.
+class TSearchWebVideo final : public SearchWorker {
  public:
-  static std::shared_ptr<TSearchWebVideo> Start(const QByteArray& encodedQuery, bool safeSearch, int generation,
-                                                SearchCallbacks callbacks,
+  // `encodedQuery` as EncodeSearchQuery gives it.
+  static std::shared_ptr<TSearchWebVideo> Start(SearchSite site, const QByteArray& encodedQuery, bool safeSearch,
+                                                int generation, SearchCallbacks callbacks,
                                                 UiDispatcher& dispatcher = MainThreadDispatcher());
 
- private:
-  using KeywordSearchWorker::KeywordSearchWorker;
-  QString PageAddress(int index) const override;
-  bool IsNoResultsPage(const QString& page) const override;
-  RWebVideoItemList ParsePage(const QString& page) const override;
-};
-
-// Keyword search on the second site (Yahoo Video).
-class TSearchYahooVideo final : public KeywordSearchWorker {
- public:
-  static std::shared_ptr<TSearchYahooVideo> Start(const QByteArray& encodedQuery, bool safeSearch, int generation,
-                                                  SearchCallbacks callbacks,
-                                                  UiDispatcher& dispatcher = MainThreadDispatcher());
+  SearchSite Site() const { return site_; }
 
  private:
-  using KeywordSearchWorker::KeywordSearchWorker;
-  QString PageAddress(int index) const override;
-  bool IsNoResultsPage(const QString& page) const override;
-  RWebVideoItemList ParsePage(const QString& page) const override;
+  TSearchWebVideo(SearchSite site, QByteArray encodedQuery, bool safeSearch, int generation,
+                  SearchCallbacks callbacks, UiDispatcher& dispatcher);
+  void Work() override;
+  QString PageAddress(int index) const;
+
+  const SearchSite site_;
+  const QByteArray query_;
+  const bool safeSearch_;
 };
 
 // The request addresses, for a page counted from 1 on the video site and

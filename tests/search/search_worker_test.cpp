@@ -100,7 +100,7 @@ TEST_F(WorkerTest, SearchEndsWhenTheSiteRepeatsThePreviousFirstVideo) {
   ServeYouTube("/results", [](int page) {
     return page == 1 ? QStringList{"first", "second"} : QStringList{"other", "first"};
   });
-  auto worker = TSearchWebVideo::Start("cats", false, 7, recorder.Callbacks());
+  auto worker = TSearchWebVideo::Start(SearchSite::YouTube, "cats", false, 7, recorder.Callbacks());
   ASSERT_TRUE(recorder.RunToEnd(*worker));
   EXPECT_EQ(recorder.started, 1);
   ASSERT_EQ(recorder.pages.size(), 1);
@@ -115,7 +115,7 @@ TEST_F(WorkerTest, SearchDeliversAtMostFiftyPages) {
   ServeYouTube("/results", [](int page) { return test::NumberedIds(QStringLiteral("p%1_").arg(page), 3); });
   QElapsedTimer timer;
   timer.start();
-  auto worker = TSearchWebVideo::Start("cats", true, 1, recorder.Callbacks());
+  auto worker = TSearchWebVideo::Start(SearchSite::YouTube, "cats", true, 1, recorder.Callbacks());
   ASSERT_TRUE(recorder.RunToEnd(*worker));
   RecordProperty("fifty_page_search_ms", static_cast<int>(timer.elapsed()));
   ASSERT_EQ(recorder.pages.size(), kMaxSearchPages);
@@ -150,7 +150,7 @@ TEST_F(WorkerTest, SearchEndsOnTheNoResultsTextOrAPageWithoutItemsOrAFailedFetch
     site.Handle(QLatin1String(kYouTube), QStringLiteral("/results"), [answer](const RecordedRequest& request) {
       return answer(QueryValue(request, QStringLiteral("page")).toInt());
     });
-    auto worker = TSearchWebVideo::Start("x", false, 0, run.Callbacks());
+    auto worker = TSearchWebVideo::Start(SearchSite::YouTube, "x", false, 0, run.Callbacks());
     ASSERT_TRUE(run.RunToEnd(*worker));
     EXPECT_EQ(run.pages.size(), c.pages);
     EXPECT_EQ(run.ended, 1);
@@ -159,7 +159,7 @@ TEST_F(WorkerTest, SearchEndsOnTheNoResultsTextOrAPageWithoutItemsOrAFailedFetch
 
 TEST_F(WorkerTest, SearchThatOnlyGetsEmptyPagesStillEnds) {
   site.Serve(QLatin1String(kYouTube), QStringLiteral("/results"), FakeResponse::Page(QByteArray()));
-  auto worker = TSearchWebVideo::Start("x", false, 0, recorder.Callbacks());
+  auto worker = TSearchWebVideo::Start(SearchSite::YouTube, "x", false, 0, recorder.Callbacks());
   ASSERT_TRUE(recorder.RunToEnd(*worker));
   EXPECT_TRUE(recorder.pages.isEmpty());
   EXPECT_EQ(site.RequestCount(), kMaxSearchPages + 1);
@@ -169,7 +169,7 @@ TEST_F(WorkerTest, QueryGoesOutEncoded) {
   site.Serve(QLatin1String(kYouTube), QStringLiteral("/results"), FakeResponse::Page("none"));
   for (const QString& words : {QStringLiteral("a b+c"), QStringLiteral("é")}) {
     WorkerRecorder run;
-    auto worker = TSearchWebVideo::Start(EncodeSearchQuery(words), false, 0, run.Callbacks());
+    auto worker = TSearchWebVideo::Start(SearchSite::YouTube, EncodeSearchQuery(words), false, 0, run.Callbacks());
     ASSERT_TRUE(run.RunToEnd(*worker));
   }
   const auto requests = site.Requests();
@@ -184,7 +184,7 @@ TEST_F(WorkerTest, SecondSiteTakesTwentyOfTwentyFiveAndCountsResultsByTwenty) {
     if (first > 21) return FakeResponse::Page("<p>We did not find results for <b>x</b></p>");
     return FakeResponse::Page(test::YahooResultsPage(test::NumberedIds(QStringLiteral("b%1_").arg(first), 25)));
   });
-  auto worker = TSearchYahooVideo::Start("a+b", true, 3, recorder.Callbacks());
+  auto worker = TSearchWebVideo::Start(SearchSite::Yahoo, "a+b", true, 3, recorder.Callbacks());
   ASSERT_TRUE(recorder.RunToEnd(*worker));
   ASSERT_EQ(recorder.pages.size(), 2);
   EXPECT_EQ(recorder.pages[0].size(), kYahooItemsPerPage);
@@ -201,7 +201,7 @@ TEST_F(WorkerTest, SecondSiteDeliversAtMostFiftyPages) {
   site.Handle(QLatin1String(kYahooSearch), QStringLiteral("/search/video"), [](const RecordedRequest& request) {
     return FakeResponse::Page(test::YahooResultsPage({QueryValue(request, QStringLiteral("b"))}));
   });
-  auto worker = TSearchYahooVideo::Start("x", false, 0, recorder.Callbacks());
+  auto worker = TSearchWebVideo::Start(SearchSite::Yahoo, "x", false, 0, recorder.Callbacks());
   ASSERT_TRUE(recorder.RunToEnd(*worker));
   EXPECT_EQ(recorder.pages.size(), kMaxSearchPages);
   EXPECT_EQ(recorder.pages.back().front().vid, QString::number((kMaxSearchPages - 1) * 20 + 1));
@@ -260,7 +260,7 @@ TEST_F(WorkerTest, StopDuringAFetchLetsItFinishAndDeliversNothingMore) {
     released.wait_for(std::chrono::seconds(20));
     return FakeResponse::Page(test::YouTubeResultsPage({"a"}));
   });
-  auto worker = TSearchWebVideo::Start("x", false, 0, recorder.Callbacks());
+  auto worker = TSearchWebVideo::Start(SearchSite::YouTube, "x", false, 0, recorder.Callbacks());
   ASSERT_TRUE(WorkerRecorder::Until([&] { return recorder.started == 1; }));
   ASSERT_TRUE(site.WaitForRequests(1));
   worker->Stop();
@@ -274,7 +274,7 @@ TEST_F(WorkerTest, StopDuringAFetchLetsItFinishAndDeliversNothingMore) {
 TEST_F(WorkerTest, WorkerDroppedByTheWindowStillEndsAndReportsTheEnd) {
   ServeYouTube("/results", [](int) { return QStringList{"same"}; });
   {
-    auto worker = TSearchWebVideo::Start("x", false, 0, recorder.Callbacks());
+    auto worker = TSearchWebVideo::Start(SearchSite::YouTube, "x", false, 0, recorder.Callbacks());
     worker->Stop();
   }  // the window forgets the worker at once
   ASSERT_TRUE(WorkerRecorder::Until([&] { return recorder.ended == 1; }));
@@ -283,7 +283,7 @@ TEST_F(WorkerTest, WorkerDroppedByTheWindowStillEndsAndReportsTheEnd) {
 
 TEST_F(WorkerTest, AbortEndsAFetchThatNeverFinishes) {
   site.Serve(QLatin1String(kYouTube), QStringLiteral("/results"), FakeResponse::SlowEndless());
-  auto worker = TSearchWebVideo::Start("x", false, 0, recorder.Callbacks());
+  auto worker = TSearchWebVideo::Start(SearchSite::YouTube, "x", false, 0, recorder.Callbacks());
   ASSERT_TRUE(WorkerRecorder::Until([&] { return recorder.started == 1; }));
   ASSERT_TRUE(site.WaitForRequests(1));
   worker->Abort();

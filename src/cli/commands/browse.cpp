@@ -3,7 +3,6 @@
 #include "account/video_records.h"
 #include "cli/command_registry.h"
 #include "cli/commands/search_run.h"
-#include "cli/exit_codes.h"
 #include "cli/options.h"
 #include "search/browse_worker.h"
 
@@ -59,10 +58,9 @@ int RunBrowse(CommandContext& context) {
   if (!numeric || pageLimit < 0) return UsageError(context, QStringLiteral("--pages must be a number of 0 or more"));
 
   const QStringList addresses = search::BrowseListAddresses(*listCode, *timeCode, categoryCode);
-  const int items = RunSearchWorkers(context, [&](const search::SearchCallbacks& callbacks) {
+  return RunSearchWorkers(context, [&](const search::SearchCallbacks& callbacks) {
     return SearchWorkerList{search::TBrowseWebVideo::Start(addresses, 1, pageLimit, callbacks)};
   });
-  return items > 0 ? kExitOk : kExitFailed;
 }
 
 const CommandRegistrar registrar({QStringLiteral("browse"),

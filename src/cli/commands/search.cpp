@@ -2,7 +2,6 @@
 
 #include "cli/command_registry.h"
 #include "cli/commands/search_run.h"
-#include "cli/exit_codes.h"
 #include "cli/options.h"
 #include "search/keyword_search.h"
 #include "search/result_page_parser.h"
@@ -29,13 +28,13 @@ int RunSearch(CommandContext& context) {
 
   const QByteArray query = search::EncodeSearchQuery(words);
   const bool safeSearch = parser.isSet(safe);
-  const int items = RunSearchWorkers(context, [&](const search::SearchCallbacks& callbacks) {
+  return RunSearchWorkers(context, [&](const search::SearchCallbacks& callbacks) {
     SearchWorkerList workers;
-    if (youtube) workers.push_back(search::TSearchWebVideo::Start(query, safeSearch, 1, callbacks));
-    if (yahoo) workers.push_back(search::TSearchYahooVideo::Start(query, safeSearch, 1, callbacks));
+    for (const auto& [wanted, site] : {std::pair{youtube, search::SearchSite::YouTube},
+                                       std::pair{yahoo, search::SearchSite::Yahoo}})
+      if (wanted) workers.push_back(search::TSearchWebVideo::Start(site, query, safeSearch, 1, callbacks));
     return workers;
   });
-  return items > 0 ? kExitOk : kExitFailed;
 }
 
 const CommandRegistrar registrar({QStringLiteral("search"),

@@ -1,5 +1,6 @@
 #include "cli/commands/search_run.h"
 
+#include "cli/exit_codes.h"
 #include "cli/interrupt.h"
 #include "cli/output.h"
 
@@ -62,7 +63,7 @@ int RunSearchWorkers(const CommandContext& context,
   if (ended < running) loop.exec();
   RemoveInterruptCallbacks();
   for (const auto& worker : workers) worker->Wait();
-  return items;
+  return items > 0 ? kExitOk : kExitFailed;
 }
 
 }  // namespace tollimar::cli

@@ -2,8 +2,7 @@
 
 #include "account/password_cipher.h"
 #include "platform/profile_file.h"
-#include "platform/program_folder.h"
-#include "platform/registry_store.h"
+#include "tasks/settings.h"
 
 namespace tollimar::account {
 namespace {
@@ -13,10 +12,7 @@ const QString kDefault = QStringLiteral("DefaultAccount");
 const QString kUserName = QStringLiteral("UserName");
 const QString kPassword = QStringLiteral("Password");
 
-ProfileFile SettingsFile() { return ProfileFile(BesideProgram(QStringLiteral("Tollimar.ini"))); }
-
-// The right to write settings: the registry store can be opened for writing.
-bool CanWriteSettings() { return RegistryStore().CanOpenForWriting(); }
+ProfileFile SettingsFile() { return ProfileFile(SettingsFilePath()); }
 
 }  // namespace
 
@@ -31,6 +27,16 @@ void DeleteAccount(const QString& userName) {
   const QString name = TrimAccountName(userName);
   if (!name.isEmpty()) SettingsFile().DeleteKey(kAccounts, name);
   SetDefaultAccount(QString(), QString());
+}
+
+void UpdateStoredPassword(const QString& userName, const QString& encrypted) {
+  if (!CanWriteSettings()) return;
+  const QString wanted = TrimAccountName(userName).toUpper();
+  ProfileFile file = SettingsFile();
+  for (const auto& [name, value] : file.Entries(kAccounts))
+    if (TrimAccountName(name).toUpper() == wanted) file.WriteString(kAccounts, name, encrypted);
+  if (TrimAccountName(ReadDefaultAccount().UserName).toUpper() == wanted && !wanted.isEmpty())
+    file.WriteString(kDefault, kPassword, encrypted);
 }
 
 void SetDefaultAccount(const QString& userName, const QString& encrypted) {
@@ -59,6 +65,12 @@ QString FindAccountPassword(const QStringList& names, const QStringList& passwor
 StoredAccount ReadDefaultAccount() {
   const ProfileFile file = SettingsFile();
   return {file.ReadString(kDefault, kUserName, QString()), file.ReadString(kDefault, kPassword, QString())};
+}
+
+QString StoredPasswordFor(const QString& userName) {
+  QStringList names, passwords;
+  LoadAccounts(names, passwords);
+  return ReadStoredPassword(FindAccountPassword(names, passwords, userName), userName);
 }
 
 QString ReadStoredPassword(const QString& encrypted, const QString& userName) {

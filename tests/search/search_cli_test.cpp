@@ -2,6 +2,7 @@
 // the fake site.
 
 #include "fake_result_pages.h"
+#include "support/temp_home.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -116,6 +117,27 @@ TEST_F(CliTest, ResolvePrintsTheMediaAddressOrExitsOne) {
   const CliRun missing = RunCli({"resolve", "http://video.google.com/videoplay?docid=1"});
   EXPECT_EQ(missing.exitCode, 1);
   EXPECT_TRUE(missing.out.isEmpty());
+}
+
+TEST_F(CliTest, ResolveWithAnAccountSignsInConfirmsAgeAndFetchesWithTheCookies) {
+  tollimar::test::TempHome home;
+  site.Serve(QStringLiteral("www.youtube.com"), QStringLiteral("/signup"),
+             FakeResponse::Redirect("http://www.youtube.com/index", 303).WithCookie("LOGIN_INFO=in; path=/"));
+  site.Serve(QStringLiteral("www.youtube.com"), QStringLiteral("/verify_age"),
+             FakeResponse::Page("ok").WithCookie("is_adult=1; path=/"));
+  site.Handle(QStringLiteral("www.youtube.com"), QStringLiteral("/watch"), [](const RecordedRequest& request) {
+    const bool allowed = request.Cookie("LOGIN_INFO") == "in" && request.Cookie("is_adult") == "1";
+    return FakeResponse::Page(allowed ? R"({"video_id": "adult", "t": "tok"})" : "<p>Sign in to confirm your age</p>");
+  });
+  const CliRun run = RunCli({"resolve", "http://www.youtube.com/watch?v=adult", "--user", "joe", "--password", "pw"});
+  EXPECT_EQ(run.exitCode, 0);
+  EXPECT_EQ(run.out.trimmed(), QStringLiteral("http://www.youtube.com/get_video?video_id=adult&t=tok"));
+  EXPECT_EQ(RunCli({"resolve", "http://www.youtube.com/watch?v=adult"}).exitCode, 1);
+
+  site.Serve(QStringLiteral("www.youtube.com"), QStringLiteral("/signup"), FakeResponse::Page("wrong password"));
+  site.ClearRequests();
+  EXPECT_EQ(RunCli({"resolve", "http://www.youtube.com/watch?v=adult", "--user", "joe", "--password", "no"}).exitCode, 1);
+  EXPECT_TRUE(site.RequestsTo(QStringLiteral("www.youtube.com"), QStringLiteral("/watch")).isEmpty());
 }
 
 TEST(ClassifyCli, PrintsTheKindAndFileName) {

@@ -1,5 +1,6 @@
 #include "cli/commands/search_run.h"
 
+#include "cli/commands/video_item_json.h"
 #include "cli/exit_codes.h"
 #include "cli/interrupt.h"
 #include "cli/output.h"
@@ -10,32 +11,15 @@
 namespace tollimar::cli {
 namespace {
 
-QJsonObject ItemJson(const RWebVideoItem& item, int page) {
-  return QJsonObject{{QStringLiteral("PageToken"), item.PageToken},
-                     {QStringLiteral("vid"), item.vid},
-                     {QStringLiteral("Title"), item.Title},
-                     {QStringLiteral("Description"), item.Description},
-                     {QStringLiteral("DateAdded"), item.DateAdded},
-                     {QStringLiteral("Duration"), item.Duration},
-                     {QStringLiteral("Views"), item.Views},
-                     {QStringLiteral("Rating"), item.Rating},
-                     {QStringLiteral("Comments"), item.Comments},
-                     {QStringLiteral("Responses"), item.Responses},
-                     {QStringLiteral("Privacy"), item.Privacy},
-                     {QStringLiteral("RawFile"), item.RawFile},
-                     {QStringLiteral("Messages"), item.Messages},
-                     {QStringLiteral("imgurl"), item.imgurl},
-                     {QStringLiteral("fileurl"), item.fileurl},
-                     {QStringLiteral("sitetype"), item.sitetype},
-                     {QStringLiteral("page"), page}};
-}
-
 void PrintItem(const CommandContext& context, const RWebVideoItem& item, int page) {
-  if (context.json)
-    PrintJson(ItemJson(item, page));
-  else
+  if (!context.json) {
     PrintLine(QStringLiteral("%1 page %2  %3  %4\n    %5").arg(item.sitetype).arg(page).arg(item.vid, item.Title,
-                                                                                              item.fileurl));
+                                                                                               item.fileurl));
+    return;
+  }
+  QJsonObject object = VideoItemJson(item);
+  object.insert(QStringLiteral("page"), page);
+  PrintJson(object);
 }
 
 }  // namespace

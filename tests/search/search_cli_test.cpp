@@ -140,6 +140,16 @@ TEST_F(CliTest, ResolveWithAnAccountSignsInConfirmsAgeAndFetchesWithTheCookies) 
   EXPECT_TRUE(site.RequestsTo(QStringLiteral("www.youtube.com"), QStringLiteral("/watch")).isEmpty());
 }
 
+TEST_F(CliTest, InterruptedSearchAbortsItsFetchAndExits130) {
+  site.Serve(QStringLiteral("www.youtube.com"), QStringLiteral("/results"), FakeResponse::SlowEndless());
+  QProcess process;
+  process.start(QStringLiteral(TOLLIMAR_CLI), {"search", "cats", "--site", "youtube"});
+  ASSERT_TRUE(site.WaitForRequests(1));
+  process.terminate();  // SIGTERM, handled as an interrupt
+  ASSERT_TRUE(process.waitForFinished(10000));
+  EXPECT_EQ(process.exitCode(), 130);
+}
+
 TEST(ClassifyCli, PrintsTheKindAndFileName) {
   const CliRun run = RunCli({"--json", "classify", "http://www.youtube.com/watch?v=ab-cd"});
   EXPECT_EQ(run.exitCode, 0);

@@ -81,15 +81,15 @@ int RunResolve(CommandContext& context) {
   }
 
   const Resolution resolution = ResolveOffTheMainThread(args.first(), credentials);
-  if (!resolution.signedIn) {
-    PrintError(QStringLiteral("tollimar-cli resolve: unable to sign in as \"%1\"").arg(credentials->UserName));
-    return kExitFailed;
-  }
   const QString& mediaUrl = resolution.mediaUrl;
   if (context.json)
     PrintJson(QJsonObject{{QStringLiteral("MediaUrl"), mediaUrl}});
   else if (!mediaUrl.isEmpty())
     PrintLine(mediaUrl);
+  if (!resolution.signedIn) {
+    PrintError(QStringLiteral("tollimar-cli resolve: unable to sign in as \"%1\"").arg(credentials->UserName));
+    return kExitFailed;
+  }
   if (mediaUrl.isEmpty()) {
     PrintError(QStringLiteral("tollimar-cli resolve: no media address found"));
     return kExitFailed;

@@ -40,4 +40,13 @@ bool SignInAccount(CookieStore& store, const AccountCredentials& account) {
   return YouTubeSignIn(client, account.UserName, account.Password);
 }
 
+CommandLineSignIn SignInFromCommandLine(const QCommandLineParser& parser, CookieStore& store) {
+  CommandLineSignIn result;
+  const auto account = AccountFromCommandLine(parser, result.usageError);
+  if (!account) return result;
+  result.account = *account;
+  if (!SignInAccount(store, result.account)) result.failure = QStringLiteral("unable to sign in!");
+  return result;
+}
+
 }  // namespace tollimar::account

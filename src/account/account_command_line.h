@@ -31,4 +31,13 @@ std::optional<AccountCredentials> AccountFromCommandLine(const QCommandLineParse
 // Signs the store in with the account (the store is emptied first).
 bool SignInAccount(CookieStore& store, const AccountCredentials& account);
 
+// The account of the command line, and the sign-in with it.
+struct CommandLineSignIn {
+  AccountCredentials account;
+  QString usageError;     // no account could be named: nothing was sent
+  QString failure;        // the sign-in failed: "unable to sign in!"
+  bool signedIn() const { return usageError.isEmpty() && failure.isEmpty(); }
+};
+CommandLineSignIn SignInFromCommandLine(const QCommandLineParser& parser, CookieStore& store);
+
 }  // namespace tollimar::account

@@ -21,13 +21,12 @@ int RunDelete(CommandContext& context) {
   if (auto code = ParseCommandLine(context, parser)) return *code;
   const QStringList ids = parser.positionalArguments();
   if (ids.isEmpty()) return UsageError(context, QStringLiteral("give at least one VIDEO_ID"));
-  QString error;
-  const auto credentials = account::AccountFromCommandLine(parser, error);
-  if (!credentials) return UsageError(context, error);
 
   CookieStore store;
-  if (!account::SignInAccount(store, *credentials)) {
-    PrintError(QStringLiteral("unable to sign in!"));
+  const account::CommandLineSignIn signIn = account::SignInFromCommandLine(parser, store);
+  if (!signIn.usageError.isEmpty()) return UsageError(context, signIn.usageError);
+  if (!signIn.signedIn()) {
+    PrintError(signIn.failure);
     return kExitFailed;
   }
   // The delete form carries the list page's token, so the videos are taken

@@ -82,14 +82,14 @@ int RunEdit(CommandContext& context) {
   if (parser.isSet(kPublic) && parser.isSet(QStringLiteral("private")))
     return UsageError(context, QStringLiteral("--public and --private exclude each other"));
   QString error;
-  const auto credentials = account::AccountFromCommandLine(parser, error);
-  if (!credentials) return UsageError(context, error);
   RYoutubeUploadParameter probe;
   if (!account::ApplySharingOptions(parser, probe, error)) return UsageError(context, error);
 
   CookieStore store;
-  if (!account::SignInAccount(store, *credentials)) {
-    PrintError(QStringLiteral("unable to sign in!"));
+  const account::CommandLineSignIn signIn = account::SignInFromCommandLine(parser, store);
+  if (!signIn.usageError.isEmpty()) return UsageError(context, signIn.usageError);
+  if (!signIn.signedIn()) {
+    PrintError(signIn.failure);
     return kExitFailed;
   }
   const QString videoId = parser.positionalArguments().first();

@@ -26,13 +26,12 @@ int RunMyVideos(CommandContext& context) {
   parser.addOptions(account::AccountCommandLineOptions());
   if (auto code = ParseCommandLine(context, parser)) return *code;
   if (!parser.positionalArguments().isEmpty()) return UsageError(context, QStringLiteral("no arguments expected"));
-  QString error;
-  const auto credentials = account::AccountFromCommandLine(parser, error);
-  if (!credentials) return UsageError(context, error);
 
   CookieStore store;
-  if (!account::SignInAccount(store, *credentials)) {
-    PrintError(QStringLiteral("unable to sign in!"));
+  const account::CommandLineSignIn signIn = account::SignInFromCommandLine(parser, store);
+  if (!signIn.usageError.isEmpty()) return UsageError(context, signIn.usageError);
+  if (!signIn.signedIn()) {
+    PrintError(signIn.failure);
     return kExitFailed;
   }
   RWebVideoItemList list;

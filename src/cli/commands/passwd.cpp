@@ -26,22 +26,21 @@ int RunPasswd(CommandContext& context) {
   if (!parser.positionalArguments().isEmpty()) return UsageError(context, QStringLiteral("no arguments expected"));
   if (!parser.isSet(newPassword) || parser.value(newPassword).isEmpty())
     return UsageError(context, QStringLiteral("give the new password with --new-password"));
-  QString error;
-  const auto credentials = account::AccountFromCommandLine(parser, error);
-  if (!credentials) return UsageError(context, error);
 
   CookieStore store;
-  if (!account::SignInAccount(store, *credentials)) {
-    PrintError(QStringLiteral("unable to sign in!"));
+  const account::CommandLineSignIn signIn = account::SignInFromCommandLine(parser, store);
+  if (!signIn.usageError.isEmpty()) return UsageError(context, signIn.usageError);
+  if (!signIn.signedIn()) {
+    PrintError(signIn.failure);
     return kExitFailed;
   }
   HttpClient client;
   client.CookieManager = &store;
   const QString changed = parser.value(newPassword);
-  const bool ok = account::ChangePassword(client, credentials->UserName, credentials->Password, changed);
+  const bool ok = account::ChangePassword(client, signIn.account.UserName, signIn.account.Password, changed);
   if (ok)
-    account::UpdateStoredPassword(credentials->UserName,
-                                  account::EncryptPassword(changed, account::AccountKeyText(credentials->UserName)));
+    account::UpdateStoredPassword(signIn.account.UserName,
+                                  account::EncryptPassword(changed, account::AccountKeyText(signIn.account.UserName)));
   else
     PrintError(QStringLiteral("Change Password Fail ."));
   if (context.json) PrintJson(QJsonObject{{QStringLiteral("ok"), ok}});

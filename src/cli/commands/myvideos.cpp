@@ -3,6 +3,7 @@
 #include "account/account_command_line.h"
 #include "account/my_videos.h"
 #include "cli/command_registry.h"
+#include "cli/commands/video_item_json.h"
 #include "cli/exit_codes.h"
 #include "cli/options.h"
 #include "cli/output.h"
@@ -12,19 +13,6 @@
 
 namespace tollimar::cli {
 namespace {
-
-QJsonObject ItemObject(const RWebVideoItem& item) {
-  return QJsonObject{
-      {QStringLiteral("PageToken"), item.PageToken},     {QStringLiteral("vid"), item.vid},
-      {QStringLiteral("Title"), item.Title},             {QStringLiteral("Description"), item.Description},
-      {QStringLiteral("DateAdded"), item.DateAdded},     {QStringLiteral("Duration"), item.Duration},
-      {QStringLiteral("Views"), item.Views},             {QStringLiteral("Rating"), item.Rating},
-      {QStringLiteral("Comments"), item.Comments},       {QStringLiteral("Responses"), item.Responses},
-      {QStringLiteral("Privacy"), item.Privacy},         {QStringLiteral("RawFile"), item.RawFile},
-      {QStringLiteral("Messages"), item.Messages},       {QStringLiteral("imgurl"), item.imgurl},
-      {QStringLiteral("fileurl"), item.fileurl},         {QStringLiteral("sitetype"), item.sitetype},
-  };
-}
 
 // One line per video: id, date added, duration, views, privacy and title.
 QString ItemLine(const RWebVideoItem& item) {
@@ -53,7 +41,7 @@ int RunMyVideos(CommandContext& context) {
   }
   for (const RWebVideoItem& item : list) {
     if (context.json)
-      PrintJson(ItemObject(item));
+      PrintJson(VideoItemJson(item));
     else
       PrintLine(ItemLine(item));
   }

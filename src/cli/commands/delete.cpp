@@ -1,6 +1,7 @@
 // tollimar-cli delete: deletes videos of the signed-in account.
 
 #include "account/account_command_line.h"
+#include "cli/account_sign_in.h"
 #include "account/my_videos.h"
 #include "cli/command_registry.h"
 #include "cli/exit_codes.h"
@@ -23,12 +24,7 @@ int RunDelete(CommandContext& context) {
   if (ids.isEmpty()) return UsageError(context, QStringLiteral("give at least one VIDEO_ID"));
 
   CookieStore store;
-  const account::CommandLineSignIn signIn = account::SignInFromCommandLine(parser, store);
-  if (!signIn.usageError.isEmpty()) return UsageError(context, signIn.usageError);
-  if (!signIn.signedIn()) {
-    PrintError(signIn.failure);
-    return kExitFailed;
-  }
+  if (auto code = SignInOrExitCode(context, parser, store)) return *code;
   // The delete form carries the list page's token, so the videos are taken
   // from the list, in the order given.
   RWebVideoItemList list;

@@ -1,6 +1,7 @@
 // tollimar-cli edit: changes the information of one of the account's videos.
 
 #include "account/account_command_line.h"
+#include "cli/account_sign_in.h"
 #include "account/my_videos.h"
 #include "account/sharing_options.h"
 #include "cli/command_registry.h"
@@ -86,12 +87,7 @@ int RunEdit(CommandContext& context) {
   if (!account::ApplySharingOptions(parser, probe, error)) return UsageError(context, error);
 
   CookieStore store;
-  const account::CommandLineSignIn signIn = account::SignInFromCommandLine(parser, store);
-  if (!signIn.usageError.isEmpty()) return UsageError(context, signIn.usageError);
-  if (!signIn.signedIn()) {
-    PrintError(signIn.failure);
-    return kExitFailed;
-  }
+  if (auto code = SignInOrExitCode(context, parser, store)) return *code;
   const QString videoId = parser.positionalArguments().first();
   RWebVideoItemList list;
   account::LoadMyVideos(store, list);

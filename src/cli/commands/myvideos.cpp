@@ -1,6 +1,7 @@
 // tollimar-cli myvideos: the signed-in account's own videos.
 
 #include "account/account_command_line.h"
+#include "cli/account_sign_in.h"
 #include "account/my_videos.h"
 #include "cli/command_registry.h"
 #include "cli/commands/video_item_json.h"
@@ -28,12 +29,7 @@ int RunMyVideos(CommandContext& context) {
   if (!parser.positionalArguments().isEmpty()) return UsageError(context, QStringLiteral("no arguments expected"));
 
   CookieStore store;
-  const account::CommandLineSignIn signIn = account::SignInFromCommandLine(parser, store);
-  if (!signIn.usageError.isEmpty()) return UsageError(context, signIn.usageError);
-  if (!signIn.signedIn()) {
-    PrintError(signIn.failure);
-    return kExitFailed;
-  }
+  if (auto code = SignInOrExitCode(context, parser, store)) return *code;
   RWebVideoItemList list;
   if (!account::LoadMyVideos(store, list)) {
     PrintError(QStringLiteral("tollimar-cli myvideos: the video list could not be loaded"));

@@ -1,6 +1,7 @@
 // tollimar-cli passwd: changes the password of a video-site account.
 
 #include "account/account_command_line.h"
+#include "cli/account_sign_in.h"
 #include "account/account_store.h"
 #include "account/my_videos.h"
 #include "account/password_cipher.h"
@@ -28,19 +29,15 @@ int RunPasswd(CommandContext& context) {
     return UsageError(context, QStringLiteral("give the new password with --new-password"));
 
   CookieStore store;
-  const account::CommandLineSignIn signIn = account::SignInFromCommandLine(parser, store);
-  if (!signIn.usageError.isEmpty()) return UsageError(context, signIn.usageError);
-  if (!signIn.signedIn()) {
-    PrintError(signIn.failure);
-    return kExitFailed;
-  }
+  account::AccountCredentials signedIn;
+  if (auto code = SignInOrExitCode(context, parser, store, &signedIn)) return *code;
   HttpClient client;
   client.CookieManager = &store;
   const QString changed = parser.value(newPassword);
-  const bool ok = account::ChangePassword(client, signIn.account.UserName, signIn.account.Password, changed);
+  const bool ok = account::ChangePassword(client, signedIn.UserName, signedIn.Password, changed);
   if (ok)
-    account::UpdateStoredPassword(signIn.account.UserName,
-                                  account::EncryptPassword(changed, account::AccountKeyText(signIn.account.UserName)));
+    account::UpdateStoredPassword(signedIn.UserName,
+                                  account::EncryptPassword(changed, account::AccountKeyText(signedIn.UserName)));
   else
     PrintError(QStringLiteral("Change Password Fail ."));
   if (context.json) PrintJson(QJsonObject{{QStringLiteral("ok"), ok}});

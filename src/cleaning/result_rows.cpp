@@ -4,7 +4,9 @@
 #include <QFile>
 #include <QLocale>
 
+#include <ctime>
 #include <string_view>
+#include <unordered_map>
 
 namespace tollimar::cleaning {
 namespace {
@@ -130,14 +132,48 @@ QString SizeText(int64_t size) {
   return QStringLiteral("%1 B").arg(size);
 }
 
+namespace {
+
+// The system's short date and long time format, read once; the long time
+// format may name the time zone, which the list leaves out.
+const QString& DateTimeFormat() {
+  static const QString format = [] {
+    const QLocale locale = QLocale::system();
+    QString time_format = locale.timeFormat(QLocale::LongFormat);
+    time_format.remove(QLatin1Char('t'));
+    return locale.dateFormat(QLocale::ShortFormat) + QLatin1Char(' ') + time_format.trimmed();
+  }();
+  return format;
+}
+
+// The local time's offset from UTC at `seconds`, cached per hour: the
+// system's own conversion re-reads the zone file on every call.
+int LocalUtcOffset(int64_t seconds) {
+  thread_local std::unordered_map<int64_t, int> offsets;
+  const int64_t hour = seconds / 3600 - (seconds % 3600 < 0 ? 1 : 0);
+  const auto found = offsets.find(hour);
+  if (found != offsets.end()) return found->second;
+  const time_t at = static_cast<time_t>(hour * 3600);
+  struct tm local {};
+  const int offset = ::localtime_r(&at, &local) ? static_cast<int>(local.tm_gmtoff) : 0;
+  if (offsets.size() > 100000) offsets.clear();
+  offsets.emplace(hour, offset);
+  return offset;
+}
+
+}  // namespace
+
+QDateTime LocalDateTime(FileTime time) {
+  const int64_t ms = time / 1000000 - (time % 1000000 < 0 ? 1 : 0);
+  const int64_t seconds = ms / 1000 - (ms % 1000 < 0 ? 1 : 0);
+  return QDateTime::fromMSecsSinceEpoch(ms, Qt::OffsetFromUTC, LocalUtcOffset(seconds));
+}
+
 QString DateTimeText(FileTime time) {
-  const QDateTime local = QDateTime::fromMSecsSinceEpoch(time / 1000000);
-  const QLocale locale = QLocale::system();
-  QString time_format = locale.timeFormat(QLocale::LongFormat);
-  // The long format may name the time zone; the list shows the clock only.
-  time_format.remove(QLatin1Char('t'));
-  return locale.toString(local.date(), QLocale::ShortFormat) + QLatin1Char(' ') +
-         locale.toString(local.time(), time_format.trimmed());
+  // A copy of the system locale by name: asking the system itself for every
+  // text is slow.
+  static const QLocale locale(QLocale::system().name());
+  return locale.toString(LocalDateTime(time), DateTimeFormat());
 }
 
 QString DisplayPath(const std::string& path) {

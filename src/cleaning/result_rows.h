@@ -2,6 +2,7 @@
 
 #include "cleaning/group_records.h"
 
+#include <QDateTime>
 #include <QString>
 
 #include <string>
@@ -56,6 +57,9 @@ RowCells PresentRow(const TSearchResult& row);
 
 // A size as "%d KB" (the size / 1024 rounded, halves to even) or "%d B".
 QString SizeText(int64_t size);
+
+// A file time as local time (with its offset from UTC).
+QDateTime LocalDateTime(FileTime time);
 
 // A file time in the system's short date and long time format.
 QString DateTimeText(FileTime time);

@@ -14,6 +14,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
+#include <QJsonDocument>
 #include <QJsonObject>
 
 #include <optional>
@@ -178,48 +179,70 @@ ScanGroups RunScan(const DupesRequest& request, bool show_progress) {
 }
 
 QString IsoTime(FileTime time) {
-  const QDateTime local = QDateTime::fromMSecsSinceEpoch(time / 1000000);
-  return local.toOffsetFromUtc(local.offsetFromUtc()).toString(Qt::ISODate);
+  return LocalDateTime(time).toString(Qt::ISODate);
 }
 
-void PrintGroups(const std::vector<TSearchResult>& rows, ScanMode mode, bool json) {
-  QJsonObject group;
-  QJsonArray files;
-  auto flush = [&] {
-    if (group.isEmpty()) return;
+// Collects output lines and prints them in blocks: one write per block
+// instead of one per line keeps large results fast.
+class LineBatch {
+ public:
+  ~LineBatch() { Flush(); }
+  void Add(const QString& line) {
+    if (lines_ > 0) text_ += QLatin1Char('\n');
+    text_ += line;
+    if (++lines_ == 512) Flush();
+  }
+  void Flush() {
+    if (lines_ > 0) PrintLine(text_);
+    text_.clear();
+    lines_ = 0;
+  }
+
+ private:
+  QString text_;
+  int lines_ = 0;
+};
+
+QJsonObject GroupObject(const TSearchResult& header) {
+  return QJsonObject{{QStringLiteral("Group"), header.group},
+                     {QStringLiteral("Key"), DisplayPath(header.text)},
+                     {QStringLiteral("Count"), header.count}};
+}
+
+QJsonObject FileObject(const TSearchResult& row, ScanMode mode) {
+  return QJsonObject{{QStringLiteral("Path"), DisplayPath(FullPath(row, mode))},
+                     {QStringLiteral("Size"), static_cast<double>(row.size)},
+                     {QStringLiteral("Modified"), IsoTime(row.modified)},
+                     {QStringLiteral("Created"), IsoTime(row.created)}};
+}
+
+void PrintGroupsJson(const std::vector<TSearchResult>& rows, ScanMode mode) {
+  LineBatch batch;
+  for (size_t i = 0; i < rows.size();) {
+    QJsonObject group = GroupObject(rows[i]);
+    QJsonArray files;
+    for (++i; i < rows.size() && rows[i].kind == RowKind::kFile; ++i)
+      files.append(FileObject(rows[i], mode));
     group.insert(QStringLiteral("Files"), files);
-    PrintJson(group);
-  };
+    batch.Add(QString::fromUtf8(QJsonDocument(group).toJson(QJsonDocument::Compact)));
+  }
+}
+
+void PrintGroupsText(const std::vector<TSearchResult>& rows, ScanMode mode) {
+  LineBatch batch;
   for (const TSearchResult& row : rows) {
     if (row.kind == RowKind::kHeader) {
-      if (json) {
-        flush();
-        group = QJsonObject{{QStringLiteral("Group"), row.group},
-                            {QStringLiteral("Key"), DisplayPath(row.text)},
-                            {QStringLiteral("Count"), row.count}};
-        files = QJsonArray();
-      } else {
-        PrintLine(QStringLiteral("Group %1: %2 (%3 files)")
-                      .arg(row.group)
-                      .arg(DisplayPath(row.text))
-                      .arg(row.count));
-      }
+      batch.Add(QStringLiteral("Group %1: %2 (%3 files)")
+                    .arg(row.group)
+                    .arg(DisplayPath(row.text))
+                    .arg(row.count));
       continue;
     }
-    const QString path = DisplayPath(FullPath(row, mode));
-    if (json) {
-      files.append(QJsonObject{{QStringLiteral("Path"), path},
-                               {QStringLiteral("Size"), static_cast<double>(row.size)},
-                               {QStringLiteral("Modified"), IsoTime(row.modified)},
-                               {QStringLiteral("Created"), IsoTime(row.created)}});
-    } else {
-      PrintLine(QStringLiteral("  %1  %2  %3")
-                    .arg(SizeText(row.size), 8)
-                    .arg(DateTimeText(row.modified), path));
-    }
+    batch.Add(QStringLiteral("  %1  %2  %3")
+                  .arg(SizeText(row.size), 8)
+                  .arg(DateTimeText(row.modified), DisplayPath(FullPath(row, mode))));
   }
-  if (json) flush();
-  if (!json) PrintLine(ResultStatusText(rows));
+  batch.Add(ResultStatusText(rows));
 }
 
 bool WriteReport(const QString& file, const std::vector<TSearchResult>& rows, ScanMode mode,
@@ -273,7 +296,10 @@ int RunDupes(CommandContext& context) {
   ScanGroups groups = RunScan(request, !context.json && StdoutIsTerminal());
   std::vector<TSearchResult> rows = BuildResultRows(groups, request.sort);
   const ScanMode mode = request.options.mode;
-  PrintGroups(rows, mode, context.json);
+  if (context.json)
+    PrintGroupsJson(rows, mode);
+  else
+    PrintGroupsText(rows, mode);
   bool ok = true;
   if (!request.report.isEmpty()) ok = WriteReport(request.report, rows, mode, context.json);
   if (request.delete_method && !Interrupted())

@@ -33,10 +33,13 @@ bool DuplicateScanner::Start(std::vector<ScanRoot> roots, ScanOptions options,
     {
       std::lock_guard<std::mutex> lock(lock_);
       groups_ = scan.TakeGroups();
+    }
+    if (finished) finished();
+    {
+      std::lock_guard<std::mutex> lock(lock_);
       done_ = true;
     }
     done_changed_.notify_all();
-    if (finished) finished();
   });
   return true;
 }
@@ -54,7 +57,6 @@ bool DuplicateScanner::Wait(std::chrono::milliseconds timeout) {
 
 ScanGroups DuplicateScanner::TakeGroups() {
   std::lock_guard<std::mutex> lock(lock_);
-  if (!done_) return ScanGroups{};
   return std::move(groups_);
 }
 

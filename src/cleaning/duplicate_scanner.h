@@ -29,8 +29,9 @@ class DuplicateScanner {
   DuplicateScanner& operator=(const DuplicateScanner&) = delete;
 
   // Starts a scan; false when one is still running. `finished` runs last on
-  // the worker, after the state has become kFinished (or stayed
-  // kStopRequested) and the groups are ready.
+  // the worker, once the state has become kFinished (or stayed
+  // kStopRequested) and the groups are ready; it must not destroy the
+  // scanner.
   bool Start(std::vector<ScanRoot> roots, ScanOptions options, ProgressFn progress,
              FinishedFn finished,
              std::chrono::milliseconds progress_interval = std::chrono::milliseconds(10));
@@ -39,12 +40,12 @@ class DuplicateScanner {
   // the groups found so far.
   void Stop();
 
-  // Waits until the worker has ended; false on timeout.
+  // Waits until the worker has ended, `finished` included; false on timeout.
   bool Wait(std::chrono::milliseconds timeout);
 
   ScanState state() const { return static_cast<ScanState>(state_.load()); }
 
-  // The groups of the ended scan (empty while one runs).
+  // The groups of the ended scan (empty while one runs, and once taken).
   ScanGroups TakeGroups();
 
  private:
@@ -54,7 +55,7 @@ class DuplicateScanner {
   std::atomic<bool> stop_{false};
   std::thread worker_;
 
-  // Guards done_ and groups_; the worker writes them once at its end.
+  // Guards done_ and groups_; the worker writes each once at its end.
   std::mutex lock_;
   std::condition_variable done_changed_;
   bool done_ = true;

@@ -224,8 +224,7 @@ void DuplicateScan::AddGroup(const std::string& folder, const FoundFile& file) {
     return;
   }
   size_index_[file.size].push_back(groups_.content_groups.size());
-  const bool probed = unmatched_path_.size() == folder.size() + file.name.size() &&
-                      unmatched_path_.starts_with(folder) && unmatched_path_.ends_with(file.name);
+  const bool probed = unmatched_path_ == folder + file.name;
   first_probes_.push_back(probed ? unmatched_probe_ : ContentProbe{});
   unmatched_path_.clear();
   groups_.content_groups.push_back(TSearchStatBye{

@@ -62,26 +62,23 @@ void DuplicateScan::ScanDirectory(const std::string& path, bool files_only) {
 
 void DuplicateScan::WalkFolder(const std::string& path, bool files_only, bool follow_link) {
   const std::string folder = NormalizeFolderPath(path);
-  for (FolderEntry& entry : ListFolder(folder, follow_link)) {
+  const auto is_candidate_name = [](std::string_view name) {
+    return name.find('.') != std::string_view::npos;
+  };
+  for (FolderEntry& entry : ListFolder(folder, follow_link, is_candidate_name)) {
     if (Stopped()) return;
     const std::string full = folder + entry.name;
     Tick(files_only ? nullptr : &full);
-    EntryStatus status;
-    if (entry.type == EntryType::kUnknown) {
-      if (!StatEntry(full, status)) continue;
-      entry.type = status.type;
-    }
     if (entry.type == EntryType::kFolder) {
       if (!files_only && !(options_.protect_system && IsProtectedSystemFolder(full)))
         WalkFolder(full, false, /*follow_link=*/false);
       continue;
     }
-    if (entry.type != EntryType::kFile) continue;
-    if (entry.name.find('.') == std::string::npos) continue;
+    if (entry.type != EntryType::kFile || !entry.has_status) continue;
+    if (!is_candidate_name(entry.name)) continue;
     const std::string extension = FileExtension(entry.name);
     if (options_.protect_system_files && IsSystemFileExtension(extension)) continue;
-    if (status.type != EntryType::kFile && !StatEntry(full, status)) continue;
-    if (status.type != EntryType::kFile) continue;
+    const EntryStatus& status = entry.status;
     if (!PassesFilters(extension, status.size)) continue;
     OfferFile(folder, FoundFile{std::move(entry.name), status.size, status.modified_ns,
                                 status.created_ns});

@@ -12,7 +12,7 @@ for tool in fdupes jdupes; do command -v "$tool" > /dev/null || missing+=("$tool
 if [ ${#missing[@]} -gt 0 ]; then
   sudo_cmd=()
   [ "$(id -u)" -eq 0 ] || sudo_cmd=(sudo)
-  DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y "${missing[@]}" ||
+  DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get -o APT::Sandbox::User=root install -y "${missing[@]}" ||
     echo "could not install ${missing[*]}: timing without them" >&2
 fi
 

@@ -7,7 +7,7 @@ namespace tollimar::cleaning {
 namespace {
 
 // Files up to this size are judged by one read: their head is all of them.
-constexpr int64_t kHeadBytes = 64 * 1024;
+constexpr int64_t kHeadBytes = 4 * 1024;
 
 }  // namespace
 

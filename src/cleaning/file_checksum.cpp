@@ -95,17 +95,19 @@ Comparison CompareFileContents(const std::string& a, const std::string& b,
   UniqueFd fd_a = OpenRegularFileForReading(a);
   UniqueFd fd_b = OpenRegularFileForReading(b);
   if (!fd_a.valid() || !fd_b.valid()) return Comparison::kUnreadable;
-  ::posix_fadvise(fd_a.get(), 0, 0, POSIX_FADV_SEQUENTIAL);
-  ::posix_fadvise(fd_b.get(), 0, 0, POSIX_FADV_SEQUENTIAL);
   char* buffer_a = Buffer(0);
   char* buffer_b = Buffer(1);
-  for (;;) {
+  for (bool first = true;; first = false) {
     const ssize_t n_a = ReadFully(fd_a.get(), buffer_a, kBlockBytes);
     const ssize_t n_b = ReadFully(fd_b.get(), buffer_b, kBlockBytes);
     if (n_a < 0 || n_b < 0) return Comparison::kUnreadable;
     if (n_a != n_b || std::memcmp(buffer_a, buffer_b, static_cast<size_t>(n_a)) != 0)
       return Comparison::kDifferent;
     if (static_cast<size_t>(n_a) < kBlockBytes) return Comparison::kEqual;
+    if (first) {  // a large file: tell the system it is read straight through
+      ::posix_fadvise(fd_a.get(), 0, 0, POSIX_FADV_SEQUENTIAL);
+      ::posix_fadvise(fd_b.get(), 0, 0, POSIX_FADV_SEQUENTIAL);
+    }
     control.Block();
     if (control.Stopped()) return Comparison::kStopped;
   }

@@ -1,0 +1,108 @@
+#pragma once
+
+#include "cleaning/file_checksum.h"
+#include "cleaning/group_records.h"
+#include "cleaning/scan_options.h"
+
+#include <atomic>
+#include <chrono>
+#include <functional>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace tollimar::cleaning {
+
+// A checked folder: walked with its subfolders, or its own files only.
+struct ScanRoot {
+  std::string path;
+  bool files_only = false;
+};
+
+// What a running scan shows: the entry it is at, the live counters and the
+// time since it began.
+struct ScanProgress {
+  std::string current_path;
+  DuplicateCounters counters;
+  std::chrono::milliseconds elapsed{0};
+};
+
+// One scan: walks the roots in order and sorts every file that passes the
+// filters into the groups. Runs on the calling thread; DuplicateScanner runs
+// it on a worker. The results do not depend on the thread.
+class DuplicateScan {
+ public:
+  using ProgressFn = std::function<void(const ScanProgress&)>;
+
+  // `stop` (may be null) ends the scan at its next test when set.
+  explicit DuplicateScan(ScanOptions options, const std::atomic<bool>* stop = nullptr);
+
+  // Called on the scanning thread at most once per `interval`.
+  void SetProgress(ProgressFn progress, std::chrono::milliseconds interval);
+
+  // The scan driver: every root in order, protected system folders skipped.
+  void Run(const std::vector<ScanRoot>& roots);
+
+  // Walks one folder; its subfolders too unless `files_only`. Symbolic links
+  // are never followed below `path`.
+  void ScanDirectory(const std::string& path, bool files_only);
+
+  enum class MatchResult { kJoined, kDropped, kNoGroup, kStopped };
+  // Places a file found in `folder` (ending in "/") into the first group
+  // that decides about it, or drops it; kNoGroup when it starts a new one.
+  MatchResult MatchFile(const std::string& folder, const FoundFile& file);
+  // Appends a new group with the file as member 0.
+  void AddGroup(const std::string& folder, const FoundFile& file);
+
+  const ScanGroups& groups() const { return groups_; }
+  ScanGroups TakeGroups() { return std::move(groups_); }
+  DuplicateCounters counters() const { return counters_; }
+
+ private:
+  // What is known of the content of a group's first file; filled lazily so
+  // that every file is read at most once for each checksum.
+  struct ContentProbe {
+    bool head_known = false;
+    bool readable = true;
+    uint32_t head_crc = 0;
+    bool full_known = false;
+    uint32_t full_crc = 0;
+  };
+
+  void WalkFolder(const std::string& path, bool files_only, bool follow_link);
+  void OfferFile(const std::string& folder, const FoundFile& file);
+  bool PassesFilters(const std::string& extension, int64_t size) const;
+  MatchResult MatchByName(const std::string& folder, const FoundFile& file);
+  MatchResult MatchByContent(const std::string& folder, const FoundFile& file);
+  MatchResult JoinContentGroup(size_t group, const std::string& folder, const FoundFile& file);
+  bool ProbeHead(const std::string& path, int64_t size, ContentProbe& probe);
+  bool ProbeFull(const std::string& path, ContentProbe& probe);
+  std::string FirstFilePath(size_t group) const;
+  void CountMember(int new_count);
+  bool Stopped() const { return stop_ && stop_->load(std::memory_order_relaxed); }
+  void Tick(const std::string* path);
+
+  ScanOptions options_;
+  const std::atomic<bool>* stop_;
+  ScanGroups groups_;
+  DuplicateCounters counters_;
+  std::unordered_map<std::string, size_t> name_index_;
+  std::unordered_map<int64_t, std::vector<size_t>> size_index_;
+  std::vector<ContentProbe> first_probes_;
+  // The probe of the last file that found no group, kept for AddGroup so
+  // that the file is not read again as the new group's first file.
+  std::string unmatched_path_;
+  ContentProbe unmatched_probe_;
+  ReadControl read_control_;
+
+  ProgressFn progress_;
+  std::chrono::milliseconds interval_{10};
+  std::chrono::steady_clock::time_point started_ = std::chrono::steady_clock::now();
+  std::chrono::steady_clock::time_point next_report_ = started_;
+  std::string current_path_;
+};
+
+// Replaces each "//" of the path with "/" in one pass and makes it end in "/".
+std::string NormalizeFolderPath(const std::string& path);
+
+}  // namespace tollimar::cleaning

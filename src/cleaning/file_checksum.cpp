@@ -1,0 +1,116 @@
+#include "cleaning/file_checksum.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <vector>
+#include <zlib.h>
+
+namespace tollimar::cleaning {
+namespace {
+
+constexpr size_t kBlockBytes = 1 << 20;
+
+// One block buffer per thread and use, reused across files so that small
+// files cost no allocation.
+char* Buffer(int which) {
+  thread_local std::vector<char> buffers[2];
+  std::vector<char>& buffer = buffers[which];
+  if (buffer.empty()) buffer.resize(kBlockBytes);
+  return buffer.data();
+}
+
+// Reads up to `wanted` bytes, retrying short reads; returns the number read
+// (short only at the end of the file) or -1 on an error.
+ssize_t ReadFully(int fd, char* data, size_t wanted) {
+  size_t done = 0;
+  while (done < wanted) {
+    const ssize_t n = ::read(fd, data + done, wanted - done);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return -1;
+    }
+    if (n == 0) break;
+    done += static_cast<size_t>(n);
+  }
+  return static_cast<ssize_t>(done);
+}
+
+uint32_t Crc(uint32_t crc, const char* data, size_t size) {
+  return static_cast<uint32_t>(
+      crc32_z(crc, reinterpret_cast<const Bytef*>(data), static_cast<z_size_t>(size)));
+}
+
+// CRC-32 of the first `limit` bytes (limit < 0: all); the bool is false when
+// reading failed or was stopped.
+std::pair<uint32_t, bool> ChecksumOf(const std::string& path, int64_t limit,
+                                     const ReadControl& control) {
+  UniqueFd fd = OpenRegularFileForReading(path);
+  if (!fd.valid()) return {0, false};
+  if (limit < 0 || limit > static_cast<int64_t>(kBlockBytes))
+    ::posix_fadvise(fd.get(), 0, 0, POSIX_FADV_SEQUENTIAL);
+  uint32_t crc = Crc(0, nullptr, 0);
+  char* buffer = Buffer(0);
+  int64_t left = limit;
+  while (limit < 0 || left > 0) {
+    const size_t wanted = (limit < 0 || left > static_cast<int64_t>(kBlockBytes))
+                              ? kBlockBytes
+                              : static_cast<size_t>(left);
+    const ssize_t n = ReadFully(fd.get(), buffer, wanted);
+    if (n < 0) return {crc, false};
+    crc = Crc(crc, buffer, static_cast<size_t>(n));
+    if (static_cast<size_t>(n) < wanted) break;
+    left -= n;
+    control.Block();
+    if (control.Stopped()) return {crc, false};
+  }
+  return {crc, true};
+}
+
+}  // namespace
+
+UniqueFd OpenRegularFileForReading(const std::string& path) {
+  // O_NONBLOCK keeps a pipe put in the file's place from blocking the open.
+  UniqueFd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK));
+  if (!fd.valid()) return fd;
+  struct stat info {};
+  if (::fstat(fd.get(), &info) != 0 || !S_ISREG(info.st_mode)) return UniqueFd();
+  return fd;
+}
+
+uint32_t FileChecksum(const std::string& path, const ReadControl& control) {
+  return ChecksumOf(path, -1, control).first;
+}
+
+std::optional<uint32_t> PrefixChecksum(const std::string& path, int64_t limit,
+                                       const ReadControl& control) {
+  const auto [crc, ok] = ChecksumOf(path, limit, control);
+  if (!ok) return std::nullopt;
+  return crc;
+}
+
+Comparison CompareFileContents(const std::string& a, const std::string& b,
+                               const ReadControl& control) {
+  UniqueFd fd_a = OpenRegularFileForReading(a);
+  UniqueFd fd_b = OpenRegularFileForReading(b);
+  if (!fd_a.valid() || !fd_b.valid()) return Comparison::kUnreadable;
+  char* buffer_a = Buffer(0);
+  char* buffer_b = Buffer(1);
+  for (bool first = true;; first = false) {
+    const ssize_t n_a = ReadFully(fd_a.get(), buffer_a, kBlockBytes);
+    const ssize_t n_b = ReadFully(fd_b.get(), buffer_b, kBlockBytes);
+    if (n_a < 0 || n_b < 0) return Comparison::kUnreadable;
+    if (n_a != n_b || std::memcmp(buffer_a, buffer_b, static_cast<size_t>(n_a)) != 0)
+      return Comparison::kDifferent;
+    if (static_cast<size_t>(n_a) < kBlockBytes) return Comparison::kEqual;
+    if (first) {  // a large file: tell the system it is read straight through
+      ::posix_fadvise(fd_a.get(), 0, 0, POSIX_FADV_SEQUENTIAL);
+      ::posix_fadvise(fd_b.get(), 0, 0, POSIX_FADV_SEQUENTIAL);
+    }
+    control.Block();
+    if (control.Stopped()) return Comparison::kStopped;
+  }
+}
+
+}  // namespace tollimar::cleaning

@@ -1,0 +1,45 @@
+#pragma once
+
+#include "cleaning/unique_fd.h"
+
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+
+namespace tollimar::cleaning {
+
+// Lets a long read be stopped, and tells its owner after every block that
+// the work goes on (progress).
+struct ReadControl {
+  const std::atomic<bool>* stop = nullptr;
+  std::function<void()> on_block;
+
+  bool Stopped() const { return stop && stop->load(std::memory_order_relaxed); }
+  void Block() const {
+    if (on_block) on_block();
+  }
+};
+
+// Opens a regular file for reading without following a symbolic link at the
+// end of the path; anything else (a folder, a pipe, a device) is refused.
+UniqueFd OpenRegularFileForReading(const std::string& path);
+
+// The CRC-32 of the whole file (0 for an empty file). A file that cannot be
+// opened or read yields 0; a stopped read yields the value of the bytes read
+// so far.
+uint32_t FileChecksum(const std::string& path, const ReadControl& control = {});
+
+// The CRC-32 of the first `limit` bytes of the file (all of it when it is
+// shorter); nothing when the file cannot be read or the read was stopped.
+std::optional<uint32_t> PrefixChecksum(const std::string& path, int64_t limit,
+                                       const ReadControl& control = {});
+
+enum class Comparison { kEqual, kDifferent, kUnreadable, kStopped };
+
+// Compares two files byte by byte, stopping at the first difference.
+Comparison CompareFileContents(const std::string& a, const std::string& b,
+                               const ReadControl& control = {});
+
+}  // namespace tollimar::cleaning

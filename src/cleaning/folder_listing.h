@@ -1,0 +1,36 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string_view>
+#include <string>
+#include <vector>
+
+namespace tollimar::cleaning {
+
+enum class EntryType { kFolder, kFile, kOther, kUnknown };
+
+// The type, size and times of one entry, never following a link.
+struct EntryStatus {
+  EntryType type = EntryType::kOther;
+  int64_t size = 0;
+  int64_t modified_ns = 0;
+  int64_t created_ns = 0;  // birth time where the file system keeps one, else change time
+};
+
+struct FolderEntry {
+  std::string name;
+  EntryType type = EntryType::kUnknown;
+  bool has_status = false;
+  EntryStatus status;
+};
+
+// The entries of a folder in the order the file system returns them, "."
+// and ".." left out. Files for which `wants_status` says yes, and entries of
+// unknown type, come with their status; an entry that vanished before it
+// could be examined is left out. With `follow_link` false a symbolic link in
+// place of the folder is not opened. An unreadable folder gives no entries.
+std::vector<FolderEntry> ListFolder(const std::string& path, bool follow_link,
+                                    const std::function<bool(std::string_view)>& wants_status);
+
+}  // namespace tollimar::cleaning

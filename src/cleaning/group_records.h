@@ -1,0 +1,73 @@
+#pragma once
+
+#include "cleaning/scan_options.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace tollimar::cleaning {
+
+// A file's time stamp: nanoseconds since 1970-01-01 UTC. "Same date"
+// compares these for exact equality.
+using FileTime = int64_t;
+
+// What the walk knows of a file when it offers it to a group.
+struct FoundFile {
+  std::string name;  // the file name with its extension (bytes as stored)
+  int64_t size = 0;
+  FileTime modified = 0;
+  FileTime created = 0;
+};
+
+// One member of a name group.
+struct TScanResult {
+  int64_t size = 0;
+  FileTime modified = 0;
+  FileTime created = 0;
+  std::string folder;  // ends in "/"
+};
+
+// One name group; member 0 started it and holds the reference values.
+struct TSearchStat {
+  std::string name;
+  std::vector<TScanResult> members;
+  int count() const { return static_cast<int>(members.size()); }
+};
+
+// One member of a content group.
+struct TScanResultBye {
+  std::string name;
+  std::string folder;  // ends in "/"
+  int64_t size = 0;
+  FileTime modified = 0;
+  FileTime created = 0;
+};
+
+// One content group: the name and folder of the file that started it, its
+// size and modified time, the members and the sum of their sizes.
+struct TSearchStatBye {
+  std::string name;
+  std::string folder;
+  int64_t size = 0;
+  FileTime modified = 0;
+  int64_t total = 0;
+  std::vector<TScanResultBye> members;
+  int count() const { return static_cast<int>(members.size()); }
+};
+
+// The group list of one scan, in creation order. Only the list of the scan's
+// mode is filled.
+struct ScanGroups {
+  ScanMode mode = ScanMode::kName;
+  std::vector<TSearchStat> name_groups;
+  std::vector<TSearchStatBye> content_groups;
+};
+
+// The live counters: groups with at least two files, and the files in them.
+struct DuplicateCounters {
+  int duplicate_groups = 0;
+  int files_in_duplicate_groups = 0;
+};
+
+}  // namespace tollimar::cleaning

@@ -1,0 +1,321 @@
+#include "cleaning/delete_selected.h"
+#include "cleaning/duplicate_report.h"
+#include "cleaning/duplicate_scanner.h"
+#include "cleaning/result_rows.h"
+#include "cleaning/row_marks.h"
+#include "cli/command_registry.h"
+#include "cli/exit_codes.h"
+#include "cli/interrupt.h"
+#include "cli/options.h"
+#include "cli/output.h"
+
+#include <QDateTime>
+#include <QEventLoop>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+#include <optional>
+
+namespace tollimar::cli {
+namespace {
+
+using namespace tollimar::cleaning;
+
+// The parsed command line of one dupes run.
+struct DupesRequest {
+  std::vector<ScanRoot> roots;
+  ScanOptions options;
+  SortState sort;
+  QString report;
+  std::optional<DeleteMethod> delete_method;
+};
+
+struct DupesOptions {
+  QCommandLineOption by{QStringLiteral("by"), QStringLiteral("Group files by name or content."),
+                        QStringLiteral("name|content"), QStringLiteral("name")};
+  QCommandLineOption file_class{
+      QStringLiteral("class"), QStringLiteral("Files to look at."),
+      QStringLiteral("video|music|pictures|documents|zero|all"), QStringLiteral("video")};
+  QCommandLineOption same_date{QStringLiteral("same-date"),
+                               QStringLiteral("Duplicates also have the same modified time.")};
+  QCommandLineOption same_size{QStringLiteral("same-size"),
+                               QStringLiteral("Duplicates by name also have the same size.")};
+  QCommandLineOption min_kb{QStringLiteral("min-kb"),
+                            QStringLiteral("Skip files smaller than N KB (1 to 1000000)."),
+                            QStringLiteral("N")};
+  QCommandLineOption skip_zero{QStringLiteral("skip-zero"), QStringLiteral("Skip empty files.")};
+  QCommandLineOption no_protect_system{QStringLiteral("no-protect-system"),
+                                       QStringLiteral("Scan the system folders too.")};
+  QCommandLineOption no_protect_sysfiles{
+      QStringLiteral("no-protect-sysfiles"),
+      QStringLiteral("Scan *.sys, *.ocx, *.drv and *.dll files too.")};
+  QCommandLineOption sort{QStringLiteral("sort"), QStringLiteral("Order of the files in a group."),
+                          QStringLiteral("path|size|modified|created"),
+                          QStringLiteral("modified")};
+  QCommandLineOption ascending{QStringLiteral("ascending"),
+                               QStringLiteral("Sort ascending (default: descending).")};
+  QCommandLineOption report{QStringLiteral("report"),
+                            QStringLiteral("Write the HTML report to FILE."),
+                            QStringLiteral("FILE")};
+  QCommandLineOption delete_method{
+      QStringLiteral("delete"),
+      QStringLiteral("Delete all but the first file of each group (needs --yes)."),
+      QStringLiteral("recycle|direct|shred")};
+  QCommandLineOption yes{QStringLiteral("yes"), QStringLiteral("Confirm --delete.")};
+
+  void AddTo(QCommandLineParser& parser) const {
+    parser.addOptions({by, file_class, same_date, same_size, min_kb, skip_zero, no_protect_system,
+                       no_protect_sysfiles, sort, ascending, report, delete_method, yes});
+    parser.addPositionalArgument(QStringLiteral("PATH"),
+                                 QStringLiteral("Folders to scan, with their subfolders."),
+                                 QStringLiteral("PATH..."));
+  }
+};
+
+std::optional<FileClass> ParseClass(const QString& text) {
+  static const std::pair<const char*, FileClass> kClasses[] = {
+      {"video", FileClass::kVideo},         {"music", FileClass::kMusic},
+      {"pictures", FileClass::kPictures},   {"documents", FileClass::kDocuments},
+      {"zero", FileClass::kZero},           {"all", FileClass::kAllFiles}};
+  for (const auto& [name, value] : kClasses)
+    if (text == QLatin1String(name)) return value;
+  return std::nullopt;
+}
+
+std::optional<SortKey> ParseSortKey(const QString& text) {
+  static const std::pair<const char*, SortKey> kKeys[] = {{"path", SortKey::kFolder},
+                                                          {"size", SortKey::kSize},
+                                                          {"modified", SortKey::kModified},
+                                                          {"created", SortKey::kCreated}};
+  for (const auto& [name, value] : kKeys)
+    if (text == QLatin1String(name)) return value;
+  return std::nullopt;
+}
+
+std::optional<DeleteMethod> ParseDeleteMethod(const QString& text) {
+  if (text == QLatin1String("recycle")) return DeleteMethod::kRecycleBin;
+  if (text == QLatin1String("direct")) return DeleteMethod::kDirect;
+  if (text == QLatin1String("shred")) return DeleteMethod::kShred;
+  return std::nullopt;
+}
+
+// Fills the scan options; an error text when the command line is wrong.
+QString ParseScanOptions(const QCommandLineParser& parser, const DupesOptions& o,
+                         ScanOptions& options) {
+  const std::optional<FileClass> file_class = ParseClass(parser.value(o.file_class));
+  if (!file_class) return QStringLiteral("unknown class \"%1\"").arg(parser.value(o.file_class));
+  if (*file_class == FileClass::kZero) ChooseZeroSizeClass(options);
+  options.file_class = *file_class;
+  if (parser.isSet(o.by) || *file_class != FileClass::kZero) {
+    const QString by = parser.value(o.by);
+    if (by != QLatin1String("name") && by != QLatin1String("content"))
+      return QStringLiteral("--by takes name or content, not \"%1\"").arg(by);
+    options.mode = by == QLatin1String("name") ? ScanMode::kName : ScanMode::kContent;
+  }
+  options.same_date = parser.isSet(o.same_date);
+  options.same_size = parser.isSet(o.same_size);
+  options.skip_zero = parser.isSet(o.skip_zero);
+  options.protect_system = !parser.isSet(o.no_protect_system);
+  options.protect_system_files = !parser.isSet(o.no_protect_sysfiles);
+  if (parser.isSet(o.min_kb)) {
+    bool ok = false;
+    const int kb = parser.value(o.min_kb).toInt(&ok);
+    if (!ok || kb < kMinSizeLimitKb || kb > kMaxSizeLimitKb)
+      return QStringLiteral("--min-kb takes a number from 1 to 1000000");
+    options.size_limit = true;
+    options.size_limit_kb = kb;
+  }
+  return {};
+}
+
+QString ParseRequest(const QCommandLineParser& parser, const DupesOptions& o,
+                     DupesRequest& request) {
+  if (QString error = ParseScanOptions(parser, o, request.options); !error.isEmpty()) return error;
+  const std::optional<SortKey> key = ParseSortKey(parser.value(o.sort));
+  if (!key) return QStringLiteral("unknown sort \"%1\"").arg(parser.value(o.sort));
+  request.sort = SortState{*key, !parser.isSet(o.ascending)};
+  request.report = parser.value(o.report);
+  if (parser.isSet(o.delete_method)) {
+    request.delete_method = ParseDeleteMethod(parser.value(o.delete_method));
+    if (!request.delete_method)
+      return QStringLiteral("--delete takes recycle, direct or shred");
+    if (!parser.isSet(o.yes)) return QStringLiteral("--delete needs --yes");
+  }
+  const QStringList paths = parser.positionalArguments();
+  if (paths.isEmpty()) return QStringLiteral("no folder given");
+  for (const QString& path : paths) {
+    const QFileInfo info(path);
+    if (!info.isDir()) return QStringLiteral("not a folder: %1").arg(path);
+    request.roots.push_back(ScanRoot{QFile::encodeName(info.absoluteFilePath()).toStdString(), false});
+  }
+  return {};
+}
+
+ScanGroups RunScan(const DupesRequest& request, bool show_progress) {
+  DuplicateScanner scanner;
+  QEventLoop loop;
+  OnInterrupt([&scanner] { scanner.Stop(); });
+  DuplicateScanner::ProgressFn progress;
+  if (show_progress) {
+    progress = [](const ScanProgress& p) {
+      PrintProgressLine(QStringLiteral("%1  groups %2, files %3  %4")
+                            .arg(ElapsedText(p.elapsed.count() / 1000))
+                            .arg(p.counters.duplicate_groups)
+                            .arg(p.counters.files_in_duplicate_groups)
+                            .arg(DisplayPath(p.current_path)));
+    };
+  }
+  scanner.Start(request.roots, request.options, progress,
+                [&loop] { QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection); },
+                std::chrono::milliseconds(100));
+  if (!scanner.Wait(std::chrono::milliseconds(0))) loop.exec();
+  scanner.Wait(std::chrono::hours(24 * 365));
+  RemoveInterruptCallbacks();
+  ClearProgressLine();
+  return scanner.TakeGroups();
+}
+
+QString IsoTime(FileTime time) {
+  return LocalDateTime(time).toString(Qt::ISODate);
+}
+
+// Collects output lines and prints them in blocks: one write per block
+// instead of one per line keeps large results fast.
+class LineBatch {
+ public:
+  ~LineBatch() { Flush(); }
+  void Add(const QString& line) {
+    if (lines_ > 0) text_ += QLatin1Char('\n');
+    text_ += line;
+    if (++lines_ == 512) Flush();
+  }
+  void Flush() {
+    if (lines_ > 0) PrintLine(text_);
+    text_.clear();
+    lines_ = 0;
+  }
+
+ private:
+  QString text_;
+  int lines_ = 0;
+};
+
+QJsonObject GroupObject(const TSearchResult& header) {
+  return QJsonObject{{QStringLiteral("Group"), header.group},
+                     {QStringLiteral("Key"), DisplayPath(header.text)},
+                     {QStringLiteral("Count"), header.count}};
+}
+
+QJsonObject FileObject(const TSearchResult& row, ScanMode mode) {
+  return QJsonObject{{QStringLiteral("Path"), DisplayPath(FullPath(row, mode))},
+                     {QStringLiteral("Size"), static_cast<double>(row.size)},
+                     {QStringLiteral("Modified"), IsoTime(row.modified)},
+                     {QStringLiteral("Created"), IsoTime(row.created)}};
+}
+
+void PrintGroupsJson(const std::vector<TSearchResult>& rows, ScanMode mode) {
+  LineBatch batch;
+  for (size_t i = 0; i < rows.size();) {
+    QJsonObject group = GroupObject(rows[i]);
+    QJsonArray files;
+    for (++i; i < rows.size() && rows[i].kind == RowKind::kFile; ++i)
+      files.append(FileObject(rows[i], mode));
+    group.insert(QStringLiteral("Files"), files);
+    batch.Add(QString::fromUtf8(QJsonDocument(group).toJson(QJsonDocument::Compact)));
+  }
+}
+
+void PrintGroupsText(const std::vector<TSearchResult>& rows, ScanMode mode) {
+  LineBatch batch;
+  for (const TSearchResult& row : rows) {
+    if (row.kind == RowKind::kHeader) {
+      batch.Add(QStringLiteral("Group %1: %2 (%3 files)")
+                    .arg(row.group)
+                    .arg(DisplayPath(row.text))
+                    .arg(row.count));
+      continue;
+    }
+    batch.Add(QStringLiteral("  %1  %2  %3")
+                  .arg(SizeText(row.size), 8)
+                  .arg(DateTimeText(row.modified), DisplayPath(FullPath(row, mode))));
+  }
+  batch.Add(ResultStatusText(rows));
+}
+
+bool WriteReport(const QString& file, const std::vector<TSearchResult>& rows, ScanMode mode,
+                 bool json) {
+  if (rows.empty()) {
+    PrintError(QStringLiteral("No duplicate groups: no report written."));
+    return true;
+  }
+  QString error;
+  if (!WriteDuplicateReport(file, rows, mode, QDateTime::currentDateTime(), &error)) {
+    PrintError(QStringLiteral("tollimar-cli dupes: cannot write %1: %2").arg(file, error));
+    return false;
+  }
+  if (json)
+    PrintJson(QJsonObject{{QStringLiteral("Report"), file}});
+  else
+    PrintLine(ReportExportedText(file));
+  return true;
+}
+
+bool DeleteDuplicates(std::vector<TSearchResult>& rows, ScanMode mode, DeleteMethod method,
+                      bool json) {
+  SelectAllDuplicates(rows, true);
+  const DeletionRun run = DeleteSelected(rows, mode, method, [json](const FinishRow& file) {
+    const QString status =
+        file.succeeded ? QStringLiteral("Succeeded") : QStringLiteral("Failed");
+    if (json)
+      PrintJson(QJsonObject{{QStringLiteral("Path"), DisplayPath(file.path)},
+                            {QStringLiteral("Status"), status}});
+    else
+      PrintLine(QStringLiteral("%1  %2").arg(status, -9).arg(DisplayPath(file.path)));
+  });
+  if (!json) {
+    const DeletionLabels labels = DeletionStatusTexts(run);
+    PrintLine(labels.found);
+    PrintLine(labels.succeeded);
+    PrintLine(labels.failed);
+  }
+  return run.failed == 0;
+}
+
+int RunDupes(CommandContext& context) {
+  QCommandLineParser parser;
+  const DupesOptions options;
+  options.AddTo(parser);
+  if (const auto code = ParseCommandLine(context, parser)) return *code;
+  DupesRequest request;
+  if (const QString error = ParseRequest(parser, options, request); !error.isEmpty())
+    return UsageError(context, error);
+
+  ScanGroups groups = RunScan(request, !context.json && StdoutIsTerminal());
+  std::vector<TSearchResult> rows = BuildResultRows(groups, request.sort);
+  const ScanMode mode = request.options.mode;
+  if (context.json)
+    PrintGroupsJson(rows, mode);
+  else
+    PrintGroupsText(rows, mode);
+  bool ok = true;
+  if (!request.report.isEmpty()) ok = WriteReport(request.report, rows, mode, context.json);
+  if (request.delete_method && !Interrupted())
+    ok = DeleteDuplicates(rows, mode, *request.delete_method, context.json) && ok;
+  return ok ? kExitOk : kExitFailed;
+}
+
+const CommandRegistrar kRegistrar({
+    QStringLiteral("dupes"),
+    QStringLiteral("dupes PATH... [--by name|content] [--class video|music|pictures|documents|zero|all] "
+                   "[--same-date] [--same-size] [--min-kb N] [--skip-zero] [--no-protect-system] "
+                   "[--no-protect-sysfiles] [--sort path|size|modified|created] [--ascending] "
+                   "[--report FILE] [--delete recycle|direct|shred --yes]"),
+    QStringLiteral("Finds duplicate files by name or content; reports or deletes the extra copies."),
+    RunDupes,
+});
+
+}  // namespace
+}  // namespace tollimar::cli

@@ -1,0 +1,298 @@
+#include "cleaning/duplicate_scan.h"
+#include "cleaning/file_checksum.h"
+#include "cleaning/file_classes.h"
+#include "file_tree.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <zlib.h>
+
+#include <functional>
+#include <random>
+#include <unordered_map>
+
+namespace tollimar::cleaning {
+namespace {
+
+using test::FileTree;
+
+constexpr int64_t kGiB = int64_t{1} << 30;
+
+// Two different 8-byte texts with the same CRC-32, found by a birthday search.
+std::pair<std::string, std::string> CrcCollision() {
+  std::mt19937_64 random(7);
+  std::unordered_map<uint32_t, std::string> seen;
+  for (;;) {
+    const uint64_t value = random();
+    const std::string text(reinterpret_cast<const char*>(&value), sizeof value);
+    const uint32_t crc =
+        static_cast<uint32_t>(crc32(0, reinterpret_cast<const Bytef*>(text.data()), 8));
+    const auto [it, added] = seen.emplace(crc, text);
+    if (!added && it->second != text) return {it->second, text};
+  }
+}
+
+struct FileSpec {
+  std::string path;  // the first folder is the root the file is found under
+  std::string content;
+  int64_t modified = 1000000000;
+  int64_t sparse_size = -1;  // when set, a file of this size without data
+};
+
+struct ScanCase {
+  const char* title;
+  std::vector<FileSpec> files;
+  std::function<void(ScanOptions&)> options;
+  std::vector<std::string> groups;  // every group in creation order, "key:count"
+  std::vector<std::string> files_only_roots = {};
+};
+
+void AllFilesByName(ScanOptions& o) { o.file_class = FileClass::kAllFiles; }
+void AllFilesByContent(ScanOptions& o) {
+  o.file_class = FileClass::kAllFiles;
+  o.mode = ScanMode::kContent;
+}
+
+std::vector<ScanRoot> RootsOf(const FileTree& tree, const ScanCase& c) {
+  std::vector<ScanRoot> roots;
+  for (const FileSpec& file : c.files) {
+    const std::string top = file.path.substr(0, file.path.find('/'));
+    const std::string path = tree.Path(top);
+    if (!roots.empty() && roots.back().path == path) continue;
+    const bool files_only = std::find(c.files_only_roots.begin(), c.files_only_roots.end(), top) !=
+                            c.files_only_roots.end();
+    roots.push_back({path, files_only});
+  }
+  return roots;
+}
+
+std::vector<std::string> Summary(const ScanGroups& groups, const std::string& root) {
+  std::vector<std::string> lines;
+  for (const TSearchStat& g : groups.name_groups)
+    lines.push_back(g.name + ":" + std::to_string(g.count()));
+  for (const TSearchStatBye& g : groups.content_groups)
+    lines.push_back((g.folder + g.name).substr(root.size()) + ":" + std::to_string(g.count()));
+  return lines;
+}
+
+TEST(DuplicateScan, GroupsFilesAsTheRulesSay) {
+  const auto [crc_a, crc_b] = CrcCollision();
+  const std::string head(100 * 1024, 'h');
+  const ScanCase cases[] = {
+      {"names compare case-sensitively",
+       {{"r0/a.txt", "1"}, {"r1/A.TXT", "1"}}, AllFilesByName, {"a.txt:1", "A.TXT:1"}},
+      {"same size: a file unlike member 0 is dropped, not grouped anew",
+       {{"r0/x.doc", std::string(100, 'a')}, {"r1/x.doc", std::string(200, 'a')},
+        {"r2/x.doc", std::string(200, 'a')}},
+       [](ScanOptions& o) { o.same_size = true; o.file_class = FileClass::kDocuments; },
+       {"x.doc:1"}},
+      {"same date: a file unlike member 0 is dropped",
+       {{"r0/y.txt", "1", 1}, {"r1/y.txt", "2", 1}, {"r2/y.txt", "1", 2}},
+       [](ScanOptions& o) { o.same_date = true; o.file_class = FileClass::kAllFiles; },
+       {"y.txt:2"}},
+      {"names without a dot are never candidates",
+       {{"r0/README", "1"}, {"r1/README", "1"}}, AllFilesByName, {}},
+      {"file class by lower-cased extension",
+       {{"r0/a.MP4", "1"}, {"r1/a.MP4", "1"}, {"r2/b.txt", "1"}, {"r3/b.txt", "1"}}, {},
+       {"a.MP4:2"}},
+      {"system files are protected",
+       {{"r0/k.dll", "1"}, {"r1/k.dll", "1"}}, AllFilesByName, {}},
+      {"system files when the protection is off",
+       {{"r0/k.dll", "1"}, {"r1/k.dll", "1"}},
+       [](ScanOptions& o) { o.file_class = FileClass::kAllFiles; o.protect_system_files = false; },
+       {"k.dll:2"}},
+      {"size limit: 1048575 bytes skipped, 1048576 scanned",
+       {{"r0/s.avi", "", 0, 1048575}, {"r1/s.avi", "", 0, 1048576}, {"r2/s.avi", "", 0, 1048576}},
+       [](ScanOptions& o) { o.size_limit = true; }, {"s.avi:2"}},
+      {"sizes beyond 2 and 4 GiB are judged whole",
+       {{"r0/big.avi", "", 0, 3 * kGiB}, {"r1/big.avi", "", 0, 3 * kGiB},
+        {"r2/big.avi", "", 0, 7 * kGiB}},
+       [](ScanOptions& o) { o.size_limit = true; o.same_size = true; }, {"big.avi:2"}},
+      {"skip zero-size files",
+       {{"r0/e.avi", ""}, {"r1/e.avi", ""}}, [](ScanOptions& o) { o.skip_zero = true; }, {}},
+      {"a files-only root leaves its subfolders out",
+       {{"r0/f.txt", "1"}, {"r0/sub/f.txt", "1"}, {"r1/f.txt", "1"}}, AllFilesByName,
+       {"f.txt:2"}, {"r0"}},
+      {"zero-size class: every empty file with a dot in one group",
+       {{"r0/a.txt", ""}, {"r1/b.avi", ""}, {"r2/c", ""}, {"r3/d.doc", "x"}},
+       ChooseZeroSizeClass, {"r0/a.txt:2"}},
+      {"content: equal size, different bytes",
+       {{"r0/a.bin", "abc"}, {"r1/b.bin", "abd"}, {"r2/c.bin", "abc"}}, AllFilesByContent,
+       {"r0/a.bin:2", "r1/b.bin:1"}},
+      {"content: same date drops a file unlike the group's first",
+       {{"r0/a.bin", "abc", 1}, {"r1/b.bin", "abc", 2}, {"r2/c.bin", "abc", 1}},
+       [](ScanOptions& o) { AllFilesByContent(o); o.same_date = true; }, {"r0/a.bin:2"}},
+      {"content: equal CRC-32 but different bytes are no duplicates",
+       {{"r0/p.bin", crc_a}, {"r1/q.bin", crc_b}}, AllFilesByContent,
+       {"r0/p.bin:1", "r1/q.bin:1"}},
+      {"content: large files with equal heads are told apart by their tails",
+       {{"r0/l1.bin", head + "A"}, {"r1/l2.bin", head + "B"}, {"r2/l3.bin", head + "B"},
+        {"r3/l4.bin", head + "A"}},
+       AllFilesByContent, {"r0/l1.bin:2", "r1/l2.bin:2"}},
+  };
+  for (const ScanCase& c : cases) {
+    SCOPED_TRACE(c.title);
+    FileTree tree;
+    for (const FileSpec& file : c.files) {
+      if (file.sparse_size >= 0)
+        ASSERT_FALSE(tree.Sized(file.path, file.sparse_size).empty());
+      else
+        tree.Write(file.path, file.content);
+      tree.SetModified(file.path, file.modified);
+    }
+    ScanOptions options;
+    if (c.options) c.options(options);
+    DuplicateScan scan(options);
+    scan.Run(RootsOf(tree, c));
+    EXPECT_EQ(Summary(scan.groups(), tree.root()), c.groups);
+  }
+}
+
+TEST(DuplicateScan, LiveCountersCountGroupsOfTwoOrMore) {
+  FileTree tree;
+  for (const char* path : {"r0/a.txt", "r1/a.txt", "r2/a.txt", "r3/b.txt", "r4/b.txt", "r5/c.txt"})
+    tree.Write(path, "1");
+  ScanOptions options;
+  AllFilesByName(options);
+  DuplicateScan scan(options);
+  for (int i = 0; i <= 5; ++i) scan.ScanDirectory(tree.Path("r" + std::to_string(i)), false);
+  EXPECT_EQ(scan.counters().duplicate_groups, 2);
+  EXPECT_EQ(scan.counters().files_in_duplicate_groups, 5);
+}
+
+TEST(DuplicateScan, SymbolicLinksAreNeverFollowed) {
+  FileTree tree;
+  tree.Write("r0/x.txt", "same");
+  ASSERT_EQ(::symlink("x.txt", tree.Path("r0/link.txt").c_str()), 0);
+  ASSERT_EQ(::symlink("..", tree.Path("r0/loop").c_str()), 0);
+  ASSERT_EQ(::symlink("/etc", tree.Path("r0/etc").c_str()), 0);
+  ScanOptions options;
+  AllFilesByContent(options);
+  DuplicateScan scan(options);
+  scan.Run({{tree.Path("r0"), false}});
+  EXPECT_EQ(Summary(scan.groups(), tree.root()), std::vector<std::string>{"r0/x.txt:1"});
+}
+
+TEST(DuplicateScan, NamesThatAreNotUtf8KeepTheirBytes) {
+  FileTree tree;
+  const std::string name = "\xff\xfe-bad.txt";
+  tree.Write("r0/" + name, "1");
+  tree.Write("r1/" + name, "1");
+  ScanOptions options;
+  AllFilesByName(options);
+  DuplicateScan scan(options);
+  scan.Run({{tree.Path("r0"), false}, {tree.Path("r1"), false}});
+  ASSERT_EQ(scan.groups().name_groups.size(), 1u);
+  EXPECT_EQ(scan.groups().name_groups[0].name, name);
+  EXPECT_EQ(scan.groups().name_groups[0].count(), 2);
+}
+
+TEST(DuplicateScan, FilesThatCannotBeReadAreLeftOutOfContentComparison) {
+  FileTree tree;
+  ASSERT_EQ(::mkfifo(tree.Path("pipe.bin").c_str(), 0644), 0);
+  struct Case {
+    const char* title;
+    const char* first;
+    const char* second;
+  };
+  const Case cases[] = {
+      {"two missing files of equal size", "gone1.bin", "gone2.bin"},
+      {"a pipe in a group's place never blocks", "pipe.bin", "gone2.bin"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.title);
+    ScanOptions options;
+    AllFilesByContent(options);
+    DuplicateScan scan(options);
+    scan.AddGroup(tree.root(), FoundFile{c.first, 10, 0, 0});
+    EXPECT_NE(scan.MatchFile(tree.root(), FoundFile{c.second, 10, 0, 0}),
+              DuplicateScan::MatchResult::kJoined);
+    EXPECT_EQ(scan.groups().content_groups[0].count(), 1);
+  }
+}
+
+TEST(DuplicateScan, UnreadableFolderYieldsNothingAndTheWalkGoesOn) {
+  if (::geteuid() == 0) GTEST_SKIP() << "root reads every folder";
+  FileTree tree;
+  tree.Write("r0/closed/a.txt", "1");
+  tree.Write("r0/open/a.txt", "1");
+  tree.Write("r1/a.txt", "1");
+  ::chmod(tree.Path("r0/closed").c_str(), 0);
+  ScanOptions options;
+  AllFilesByName(options);
+  DuplicateScan scan(options);
+  scan.Run({{tree.Path("r0"), false}, {tree.Path("r1"), false}});
+  ::chmod(tree.Path("r0/closed").c_str(), 0755);
+  EXPECT_EQ(Summary(scan.groups(), tree.root()), std::vector<std::string>{"a.txt:2"});
+}
+
+TEST(DuplicateScan, FolderThatVanishesDuringTheScan) {
+  FileTree tree;
+  tree.Write("r0/a.txt", "1");
+  tree.Write("r1/sub/a.txt", "1");
+  tree.Write("r2/a.txt", "1");
+  ScanOptions options;
+  AllFilesByName(options);
+  DuplicateScan scan(options);
+  const std::string doomed = tree.Path("r1/sub");
+  scan.SetProgress(
+      [&](const ScanProgress&) {
+        ::unlink((doomed + "/a.txt").c_str());
+        ::rmdir(doomed.c_str());
+      },
+      std::chrono::milliseconds(0));
+  scan.Run({{tree.Path("r0"), false}, {tree.Path("r1"), false}, {tree.Path("r2"), false}});
+  EXPECT_EQ(Summary(scan.groups(), tree.root()), std::vector<std::string>{"a.txt:2"});
+}
+
+TEST(DuplicateScan, ProtectedSystemFolders) {
+  struct Case {
+    const char* path;
+    bool is_protected;
+  };
+  const Case cases[] = {{"/proc", true},   {"/usr/", true},  {"/var/lib", true},
+                        {"/var", false},   {"/usr/local", false}, {"/home", false},
+                        {"/", false},      {"/etcetera", false}};
+  for (const Case& c : cases) EXPECT_EQ(IsProtectedSystemFolder(c.path), c.is_protected) << c.path;
+
+  // A checked root that is a system folder is skipped while protected.
+  for (const bool protect : {true, false}) {
+    ScanOptions options;
+    AllFilesByName(options);
+    options.protect_system = protect;
+    DuplicateScan scan(options);
+    scan.Run({{"/etc/", true}});
+    EXPECT_EQ(scan.groups().name_groups.empty(), protect);
+  }
+}
+
+TEST(FileChecksum, StandardCrc32OfTheWholeFile) {
+  FileTree tree;
+  struct Case {
+    const char* name;
+    std::string content;
+    uint32_t crc;
+  };
+  const Case cases[] = {{"check.txt", "123456789", 0xCBF43926u},
+                        {"empty.txt", "", 0u},
+                        {"big.bin", std::string(3 << 20, 'a') + "z", 0u}};
+  for (const Case& c : cases) {
+    const std::string path = tree.Write(c.name, c.content);
+    const uint32_t expected =
+        c.crc ? c.crc
+              : static_cast<uint32_t>(crc32_z(0, reinterpret_cast<const Bytef*>(c.content.data()),
+                                              c.content.size()));
+    EXPECT_EQ(FileChecksum(path), expected) << c.name;
+  }
+  EXPECT_EQ(FileChecksum(tree.Path("missing.txt")), 0u);
+}
+
+TEST(NormalizeFolderPath, CollapsesDoubleSlashesOnceAndEndsInSlash) {
+  EXPECT_EQ(NormalizeFolderPath("/a//b"), "/a/b/");
+  EXPECT_EQ(NormalizeFolderPath("/a///b/"), "/a//b/");
+  EXPECT_EQ(NormalizeFolderPath("/a/"), "/a/");
+}
+
+}  // namespace
+}  // namespace tollimar::cleaning

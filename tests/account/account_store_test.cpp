@@ -1,7 +1,7 @@
 #include "account/account_store.h"
 
 #include "account/password_cipher.h"
-#include "platform/obey_file_permissions.h"
+#include "support/obey_file_permissions.h"
 #include "support/temp_home.h"
 
 #include <QFile>

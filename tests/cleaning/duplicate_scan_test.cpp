@@ -2,6 +2,7 @@
 #include "cleaning/file_checksum.h"
 #include "cleaning/file_classes.h"
 #include "file_tree.h"
+#include "support/obey_file_permissions.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -213,7 +214,7 @@ TEST(DuplicateScan, FilesThatCannotBeReadAreLeftOutOfContentComparison) {
 }
 
 TEST(DuplicateScan, UnreadableFolderYieldsNothingAndTheWalkGoesOn) {
-  if (::geteuid() == 0) GTEST_SKIP() << "root reads every folder";
+  tollimar::test::ObeyFilePermissions obey;  // the scan runs on this thread
   FileTree tree;
   tree.Write("r0/closed/a.txt", "1");
   tree.Write("r0/open/a.txt", "1");

@@ -1,5 +1,5 @@
 #include "platform/profile_file.h"
-#include "platform/obey_file_permissions.h"
+#include "support/obey_file_permissions.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,4 +1,4 @@
-#include "platform/obey_file_permissions.h"
+#include "support/obey_file_permissions.h"
 #include "platform/registry_store.h"
 #include "support/temp_home.h"
 

@@ -1,6 +1,6 @@
 #include "tasks/settings.h"
 
-#include "platform/obey_file_permissions.h"
+#include "support/obey_file_permissions.h"
 #include "platform/registry_store.h"
 #include "platform/special_folders.h"
 #include "support/temp_home.h"

@@ -1,0 +1,73 @@
+#include "account/account_store.h"
+
+#include "account/password_cipher.h"
+#include "platform/profile_file.h"
+#include "platform/program_folder.h"
+#include "platform/registry_store.h"
+
+namespace tollimar::account {
+namespace {
+
+const QString kAccounts = QStringLiteral("UserAccounts");
+const QString kDefault = QStringLiteral("DefaultAccount");
+const QString kUserName = QStringLiteral("UserName");
+const QString kPassword = QStringLiteral("Password");
+
+ProfileFile SettingsFile() { return ProfileFile(BesideProgram(QStringLiteral("Tollimar.ini"))); }
+
+// The right to write settings: the registry store can be opened for writing.
+bool CanWriteSettings() { return RegistryStore().CanOpenForWriting(); }
+
+}  // namespace
+
+void SaveAccount(const QString& userName, const QString& encrypted) {
+  const QString name = TrimAccountName(userName);
+  if (name.isEmpty() || !CanWriteSettings()) return;
+  SettingsFile().WriteString(kAccounts, name, encrypted);
+  SetDefaultAccount(name, encrypted);
+}
+
+void DeleteAccount(const QString& userName) {
+  const QString name = TrimAccountName(userName);
+  if (!name.isEmpty()) SettingsFile().DeleteKey(kAccounts, name);
+  SetDefaultAccount(QString(), QString());
+}
+
+void SetDefaultAccount(const QString& userName, const QString& encrypted) {
+  if (!CanWriteSettings()) return;
+  ProfileFile file = SettingsFile();
+  file.WriteString(kDefault, kUserName, userName);
+  file.WriteString(kDefault, kPassword, encrypted);
+}
+
+void LoadAccounts(QStringList& names, QStringList& passwords) {
+  names.clear();
+  passwords.clear();
+  for (const auto& [name, value] : SettingsFile().Entries(kAccounts)) {
+    names.append(name);
+    passwords.append(value);
+  }
+}
+
+QString FindAccountPassword(const QStringList& names, const QStringList& passwords, const QString& userName) {
+  const QString wanted = TrimAccountName(userName).toUpper();
+  for (qsizetype i = 0; i < names.size() && i < passwords.size(); ++i)
+    if (TrimAccountName(names[i]).toUpper() == wanted) return passwords[i];
+  return QString();
+}
+
+StoredAccount ReadDefaultAccount() {
+  const ProfileFile file = SettingsFile();
+  return {file.ReadString(kDefault, kUserName, QString()), file.ReadString(kDefault, kPassword, QString())};
+}
+
+QString ReadStoredPassword(const QString& encrypted, const QString& userName) {
+  if (encrypted.isEmpty()) return QString();
+  try {
+    return DecryptPassword(encrypted, AccountKeyText(userName));
+  } catch (const PasswordFormatError&) {
+    return QString();
+  }
+}
+
+}  // namespace tollimar::account

@@ -1,0 +1,43 @@
+#include "account/video_edit_record.h"
+
+#include <gtest/gtest.h>
+
+namespace tollimar::account {
+namespace {
+
+TEST(VideoEditRecord, StartsFromTheRowAndKeepsTheOpenedIdsWhenConfirmed) {
+  RWebVideoItem row;
+  row.vid = QStringLiteral("vid1");
+  row.Title = QStringLiteral("Listed title");
+  row.Description = QStringLiteral("Listed description");
+  row.Privacy = QStringLiteral("  Private \n");
+  row.Views = QStringLiteral("12");
+  RYoutubeUploadParameter opened = VideoEditFromRow(row);
+  RYoutubeUploadParameter expected;
+  SetDefaultUploadParameter(expected);
+  expected.VideoId = QStringLiteral("vid1");
+  expected.Title = QStringLiteral("Listed title");
+  expected.Description = QStringLiteral("Listed description");
+  expected.Privacy = QStringLiteral("Private");
+  EXPECT_EQ(opened, expected);
+
+  opened.SessionToken = QStringLiteral("page-token==");
+  opened.CurrentStillId = QStringLiteral("2");
+  opened.StillId = QStringLiteral("3");
+  RYoutubeUploadParameter entered;
+  SetDefaultUploadParameter(entered);
+  entered.Title = QStringLiteral("New title");
+  entered.EditUrl = QStringLiteral("http://elsewhere.example/");
+  entered.VideoId = QStringLiteral("other");
+  const RYoutubeUploadParameter posted = ConfirmedVideoEdit(opened, entered);
+  RYoutubeUploadParameter want = entered;
+  want.EditUrl.clear();
+  want.VideoId = QStringLiteral("vid1");
+  want.SessionToken = QStringLiteral("page-token==");
+  want.CurrentStillId = QStringLiteral("2");
+  want.StillId = QStringLiteral("3");
+  EXPECT_EQ(posted, want);
+}
+
+}  // namespace
+}  // namespace tollimar::account

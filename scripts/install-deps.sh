@@ -9,7 +9,7 @@ packages=(
   libcurl4-openssl-dev libssl-dev zlib1g-dev
   libavformat-dev libavcodec-dev libavutil-dev libswscale-dev
   libswresample-dev libavfilter-dev libavdevice-dev
-  libopencore-amrnb-dev libmpv-dev
+  libopencore-amrnb-dev libvo-amrwbenc-dev libmpv-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   python3
 )

@@ -2,8 +2,7 @@
 
 #include "account/password_cipher.h"
 #include "platform/profile_file.h"
-#include "platform/program_folder.h"
-#include "platform/registry_store.h"
+#include "tasks/settings.h"
 
 namespace tollimar::account {
 namespace {
@@ -13,10 +12,7 @@ const QString kDefault = QStringLiteral("DefaultAccount");
 const QString kUserName = QStringLiteral("UserName");
 const QString kPassword = QStringLiteral("Password");
 
-ProfileFile SettingsFile() { return ProfileFile(BesideProgram(QStringLiteral("Tollimar.ini"))); }
-
-// The right to write settings: the registry store can be opened for writing.
-bool CanWriteSettings() { return RegistryStore().CanOpenForWriting(); }
+ProfileFile SettingsFile() { return ProfileFile(SettingsFilePath()); }
 
 }  // namespace
 

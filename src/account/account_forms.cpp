@@ -2,6 +2,7 @@
 
 #include "account/form_body.h"
 #include "account/page_scraping.h"
+#include "account/site_addresses.h"
 
 namespace tollimar::account {
 
@@ -69,10 +70,6 @@ QByteArray ChangePasswordFormBody(const QString& token, const QString& userName,
       .Typed("password_1", newPassword)
       .Typed("password_2", newPassword)
       .bytes();
-}
-
-QByteArray UploadBoundary(const QDateTime& time) {
-  return "--------" + time.toString(QStringLiteral("MMddyyhhmmsszzz")).toLatin1();
 }
 
 }  // namespace tollimar::account

@@ -7,7 +7,6 @@
 #include "account/video_records.h"
 
 #include <QByteArray>
-#include <QDateTime>
 #include <QString>
 
 namespace tollimar::account {
@@ -24,13 +23,5 @@ QByteArray DeleteVideosFormBody(const QString& ids, const QString& token);
 
 QByteArray ChangePasswordFormBody(const QString& token, const QString& userName, const QString& oldPassword,
                                   const QString& newPassword);
-
-// The multipart boundary of an upload made at `time`: "--------" and the
-// local time as month, day, two-digit year, hour, minute, second (two
-// digits each) and milliseconds (three digits).
-QByteArray UploadBoundary(const QDateTime& time);
-
-// The "next" value the edit page and the edit post carry.
-inline constexpr char MyVideosNext[] = "%2Fmy_videos2%3Fpi%3D0%26ps%3D20%26sf%3Dadded%26sa%3D0%26sq%3D%26dm%3D1";
 
 }  // namespace tollimar::account

@@ -14,7 +14,8 @@ namespace tollimar::account {
 
 // The pattern compiled with the page options (case-insensitive, "." matches
 // line breaks). Patterns are compiled once per process and kept; use it for
-// fixed patterns only, never for patterns built from page data.
+// fixed patterns only, never for patterns built from page data. A pattern is
+// compiled when it is made, so threads may match with it at the same time.
 QRegularExpression PageRegex(const QString& pattern);
 
 // The page options applied to a pattern built at run time (not cached).

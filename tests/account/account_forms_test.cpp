@@ -69,11 +69,5 @@ TEST(AccountForms, VideoInformationCarriesItsFieldsInOrder) {
                             QByteArray(DefaultSessionToken)));
 }
 
-TEST(AccountForms, UploadBoundaryIsTheLocalTimeToTheMillisecond) {
-  const QDateTime time(QDate(2009, 1, 23), QTime(7, 5, 9, 42));
-  EXPECT_EQ(UploadBoundary(time), "--------012309070509042");
-  EXPECT_EQ(UploadBoundary(QDateTime(QDate(2010, 12, 31), QTime(23, 59, 59, 999))), "--------123110235959999");
-}
-
 }  // namespace
 }  // namespace tollimar::account

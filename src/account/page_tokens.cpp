@@ -1,0 +1,30 @@
+#include "account/page_tokens.h"
+
+#include "account/page_scraping.h"
+#include "sites/http_transfer.h"
+
+#include <QBuffer>
+
+namespace tollimar::account {
+
+QString ScrapePageValue(HttpClient& client, const QString& address, const QRegularExpression& pattern, int index) {
+  if (address.isEmpty()) return QString();
+  QBuffer buffer;
+  buffer.open(QIODevice::WriteOnly);
+  if (!HttpGetToStream(&client, address, buffer, false) || buffer.data().isEmpty()) return QString();
+  return ScrapeValueFromPage(QString::fromUtf8(buffer.data()), pattern, index);
+}
+
+QString GetUploadKey(HttpClient& client, const QString& address) {
+  return ScrapePageValue(client, address, UploadKeyRegex(), 0);
+}
+
+QString GetXsrfToken(HttpClient& client, const QString& address) {
+  return ScrapePageValue(client, address, XsrfTokenRegex(), 1);
+}
+
+QString GetSessionToken(HttpClient& client, const QString& address) {
+  return ScrapePageValue(client, address, SessionTokenRegex(), 0);
+}
+
+}  // namespace tollimar::account

@@ -232,6 +232,9 @@ void CompleteForJob(TOutputOptions& options, const QString& fileName, const QStr
   if (extension == QLatin1String(".gif")) options.ExtOptions += QStringLiteral("\r\npix_fmt=rgb24");
 }
 
-void SetContainerFormat(TOutputOptions& options) { options.FileFormat = ContainerNameOf(options.FileExt); }
+void SetContainerFormat(TOutputOptions& options) {
+  const QString name = ContainerNameOf(options.FileExt);
+  if (!name.isEmpty()) options.FileFormat = name;
+}
 
 }  // namespace tollimar

@@ -81,8 +81,10 @@ struct ConversionSettings {
 // extra option "pix_fmt=rgb24" after any earlier ones.
 void CompleteForJob(TOutputOptions& options, const QString& fileName, const QString& extension);
 
-// When a job starts: the container name of the record's extension, or empty
-// for an extension outside the container-name set.
+// When a job starts: the container name of the record's extension when it
+// is in the container-name set; otherwise FileFormat stays as it is (empty
+// in every record the program makes) and the converter guesses the
+// container from the file name.
 void SetContainerFormat(TOutputOptions& options);
 
 }  // namespace tollimar

@@ -91,8 +91,9 @@ typedef struct TollimarConverterApi {
   // Returns 1 on success, 0 on failure (see last_error).
   int (*set_output)(TollimarConverter* converter, int index, const char* file_name,
                     const TollimarOption* options, int option_count);
-  // Runs every job in order on a worker thread; returns at once.
-  void (*start)(TollimarConverter* converter);
+  // Runs every job in order on a worker thread; returns at once: 1 when
+  // the worker runs (every job then ends with on_terminate), else 0.
+  int (*start)(TollimarConverter* converter);
   // Safe from any thread, including inside an event.
   void (*stop_all)(TollimarConverter* converter);
   // Nonzero while the worker thread runs jobs.

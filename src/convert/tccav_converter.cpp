@@ -116,8 +116,11 @@ bool TCCAVConverter::SetOutputFile(int index, const TOutputOptions& output) {
   return false;
 }
 
-void TCCAVConverter::Start() {
-  if (Ready()) api_->start(converter_);
+bool TCCAVConverter::Start() {
+  if (!Ready()) return false;
+  if (api_->start(converter_)) return true;
+  last_error_ = QString::fromUtf8(api_->last_error(converter_));
+  return false;
 }
 
 void TCCAVConverter::StopAll() {

@@ -59,7 +59,8 @@ class TCCAVConverter {
   // The job index, or -1 (see LastError).
   int AddInput(const TInputOptions& input);
   bool SetOutputFile(int index, const TOutputOptions& output);
-  void Start();
+  // True when the jobs run; each then ends with OnTerminate.
+  bool Start();
   void StopAll();
   bool Running() const;
   QString LastError() const { return last_error_; }

@@ -17,12 +17,14 @@ EventLog::EventLog(TCCAVConverter& converter) {
     finished_ = finished;
     exception_ = exception;
     message_ = message;
-    ended_.notify_all();
+    changed_.notify_all();
   };
-  converter.OnProgress = [this](int, int64_t, int, int64_t current, double, double, int64_t, int64_t) {
+  converter.OnProgress = [this](int, int64_t, int, int64_t current, double, double, int64_t, int64_t total) {
     std::lock_guard lock(mutex_);
     ++progress_events_;
     last_duration_ = current;
+    last_total_ = total;
+    changed_.notify_all();
   };
   converter.OnLog = [this](int, TLogLevel, const QString& line) {
     std::lock_guard lock(mutex_);
@@ -32,7 +34,12 @@ EventLog::EventLog(TCCAVConverter& converter) {
 
 bool EventLog::WaitForEnd(int timeout_ms) {
   std::unique_lock lock(mutex_);
-  return ended_.wait_for(lock, std::chrono::milliseconds(timeout_ms), [this] { return done_; });
+  return changed_.wait_for(lock, std::chrono::milliseconds(timeout_ms), [this] { return done_; });
+}
+
+bool EventLog::WaitForProgress(int timeout_ms) {
+  std::unique_lock lock(mutex_);
+  return changed_.wait_for(lock, std::chrono::milliseconds(timeout_ms), [this] { return progress_events_ > 0; });
 }
 
 bool EventLog::finished() const {
@@ -58,6 +65,11 @@ int EventLog::progress_events() const {
 int64_t EventLog::last_progress_duration() const {
   std::lock_guard lock(mutex_);
   return last_duration_;
+}
+
+int64_t EventLog::last_progress_total() const {
+  std::lock_guard lock(mutex_);
+  return last_total_;
 }
 
 QStringList EventLog::log_lines() const {

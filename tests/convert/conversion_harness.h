@@ -22,22 +22,25 @@ class EventLog {
   explicit EventLog(TCCAVConverter& converter);
 
   bool WaitForEnd(int timeout_ms);
+  bool WaitForProgress(int timeout_ms);
   bool finished() const;
   bool exception() const;
   QString message() const;
   int progress_events() const;
   int64_t last_progress_duration() const;
+  int64_t last_progress_total() const;
   QStringList log_lines() const;
 
  private:
   mutable std::mutex mutex_;
-  std::condition_variable ended_;
+  std::condition_variable changed_;
   bool done_ = false;
   bool finished_ = false;
   bool exception_ = false;
   QString message_;
   int progress_events_ = 0;
   int64_t last_duration_ = 0;
+  int64_t last_total_ = 0;
   QStringList log_;
 };
 

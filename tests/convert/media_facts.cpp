@@ -88,6 +88,7 @@ MediaFacts ReadMediaFacts(const QString& path, const char* demuxer) {
       facts.video_codec = codec;
       facts.width = parameters->width;
       facts.height = parameters->height;
+      facts.frame_rate = av_q2d(input->streams[i]->avg_frame_rate);
       const char* pixels = av_get_pix_fmt_name(static_cast<AVPixelFormat>(parameters->format));
       facts.pixel_format = QString::fromLatin1(pixels ? pixels : "");
     } else if (parameters->codec_type == AVMEDIA_TYPE_AUDIO && facts.audio_codec.isEmpty()) {

@@ -13,6 +13,7 @@ struct MediaFacts {
   QString pixel_format;
   int width = 0;
   int height = 0;
+  double frame_rate = 0;
   int sample_rate = 0;
   int channels = 0;
   double duration = 0;  // seconds, from the packets themselves

@@ -1,4 +1,5 @@
 #include "convert/engine/amr_encoder.h"
+#include "convert/engine/log_router.h"
 #include "convert/engine/pipeline_setup.h"
 #include "convert/engine/stream_formats.h"
 
@@ -87,6 +88,8 @@ std::unique_ptr<StreamPipeline> CreateAudioPipeline(const InputFile& input, cons
       return nullptr;
     }
   }
+  LogLine(AV_LOG_INFO, "Audio: " + choice.name + " " + std::to_string(format.sample_rate) + " Hz, " +
+                           std::to_string(format.channels) + " channels, " + av_get_sample_fmt_name(format.sample_fmt));
   if (!ConfigureGraph(*pipeline, "abuffer", SourceArgs(pipeline->decoder.get(), pipeline->input_stream->time_base),
                       "abuffersink", FilterChain(format, plan.settings), error)) {
     return nullptr;

@@ -2,7 +2,6 @@
 
 #include "convert/engine/log_router.h"
 #include "convert/engine/media_description.h"
-#include "convert/engine/transcoder.h"
 
 extern "C" {
 #include <libavutil/log.h>
@@ -11,6 +10,7 @@ extern "C" {
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <system_error>
 
 namespace tollimar::engine {
 namespace {
@@ -121,11 +121,17 @@ bool Converter::SetOutput(int index, const std::string& file_name, const OptionL
   return true;
 }
 
-void Converter::Start() {
-  if (running_ || !JoinWorker()) return;
+bool Converter::Start() {
+  if (running_ || !JoinWorker()) return Fail("The converter is running");
   stop_ = false;
   running_ = true;
-  worker_ = std::thread(&Converter::WorkerMain, this);
+  try {
+    worker_ = std::thread(&Converter::WorkerMain, this);
+  } catch (const std::system_error& error) {
+    running_ = false;
+    return Fail(std::string("Cannot start the converter's thread: ") + error.what());
+  }
+  return true;
 }
 
 void Converter::StopAll() { stop_ = true; }
@@ -142,14 +148,22 @@ void Converter::WorkerMain() {
 }
 
 void Converter::RunJob(int index, Job& job) {
-  LogSink sink{FfmpegLevel(log_level_), [this, index](int level, const std::string& line) {
-                 RaiseLog(index, ConverterLevel(level), line);
-               }};
-  ScopedLogSink scope(&sink);
   if (!job.plan) {
     RaiseTerminate(index, false, true, "No output is set for job " + std::to_string(index));
     return;
   }
+  std::string message;
+  const Transcoder::Outcome outcome = Transcode(index, job, &message);
+  // Raised only once the job's FFmpeg objects are gone, so no log line of
+  // theirs can follow its end.
+  RaiseTerminate(index, outcome == Transcoder::Outcome::Finished, outcome == Transcoder::Outcome::Failed, message);
+}
+
+Transcoder::Outcome Converter::Transcode(int index, Job& job, std::string* message) {
+  LogSink sink{FfmpegLevel(log_level_), [this, index](int level, const std::string& line) {
+                 RaiseLog(index, ConverterLevel(level), line);
+               }};
+  ScopedLogSink scope(&sink);
   LogLine(AV_LOG_INFO, PlanText(*job.plan));
   Transcoder::Hooks hooks;
   hooks.stop_requested = [this] { return stop_.load(); };
@@ -159,11 +173,13 @@ void Converter::RunJob(int index, Job& job) {
     RaiseProgress(indexed);
   };
   hooks.progress_interval_ms = progress_interval_;
-  std::string message;
-  Transcoder transcoder(*job.input, *job.plan, hooks);
-  const Transcoder::Outcome outcome = transcoder.Run(&message);
-  if (outcome == Transcoder::Outcome::Failed) LogLine(AV_LOG_ERROR, message);
-  RaiseTerminate(index, outcome == Transcoder::Outcome::Finished, outcome == Transcoder::Outcome::Failed, message);
+  Transcoder::Outcome outcome;
+  {
+    Transcoder transcoder(*job.input, *job.plan, hooks);
+    outcome = transcoder.Run(message);
+  }
+  if (outcome == Transcoder::Outcome::Failed) LogLine(AV_LOG_ERROR, *message);
+  return outcome;
 }
 
 void Converter::RaiseProgress(const TollimarProgress& progress) {

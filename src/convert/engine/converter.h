@@ -3,6 +3,7 @@
 #include "convert/converter_plugin_api.h"
 #include "convert/engine/input_file.h"
 #include "convert/engine/output_plan.h"
+#include "convert/engine/transcoder.h"
 
 #include <atomic>
 #include <memory>
@@ -39,7 +40,7 @@ class Converter {
   void ClearJobs();
   int AddInput(const InputRequest& request);
   bool SetOutput(int index, const std::string& file_name, const OptionList& options);
-  void Start();
+  bool Start();  // false when already running or no thread could be started
   void StopAll();
   bool Running() const { return running_; }
   const std::string& LastError() const { return last_error_; }
@@ -52,6 +53,7 @@ class Converter {
 
   void WorkerMain();
   void RunJob(int index, Job& job);
+  Transcoder::Outcome Transcode(int index, Job& job, std::string* message);
   void RaiseProgress(const TollimarProgress& progress);
   void RaiseTerminate(int index, bool finished, bool exception, const std::string& message);
   void RaiseLog(int index, int level, const std::string& message);

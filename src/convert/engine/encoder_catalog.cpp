@@ -20,7 +20,7 @@ std::optional<EncoderChoice> AmrChoice(AVCodecID id) {
   return choice;
 }
 
-const char* MediaName(AVMediaType type) { return type == AVMEDIA_TYPE_VIDEO ? "video" : "audio"; }
+const char* MediaName(AVMediaType type) { return type == AVMEDIA_TYPE_VIDEO ? "a video" : "an audio"; }
 
 }  // namespace
 
@@ -33,7 +33,7 @@ std::optional<EncoderChoice> EncoderByName(const std::string& name, AVMediaType 
 
   if (const auto amr = amr_names.find(name); amr != amr_names.end()) {
     if (type != AVMEDIA_TYPE_AUDIO) {
-      *error = "Encoder '" + name + "' is not a " + MediaName(type) + " encoder";
+      *error = "Encoder '" + name + "' is not " + MediaName(type) + " encoder";
       return std::nullopt;
     }
     return AmrChoice(amr->second);
@@ -46,7 +46,7 @@ std::optional<EncoderChoice> EncoderByName(const std::string& name, AVMediaType 
     return std::nullopt;
   }
   if (codec->type != type) {
-    *error = "Encoder '" + name + "' is not a " + MediaName(type) + " encoder";
+    *error = "Encoder '" + name + "' is not " + MediaName(type) + " encoder";
     return std::nullopt;
   }
   return EncoderChoice{EncoderChoice::Kind::Ffmpeg, codec, codec->id, codec->name};

@@ -87,11 +87,8 @@ int SetOutput(TollimarConverter* converter, int index, const char* file_name, co
   });
 }
 
-void Start(TollimarConverter* converter) noexcept {
-  Guarded(converter, 0, [](Converter* c) {
-    c->Start();
-    return 0;
-  });
+int Start(TollimarConverter* converter) noexcept {
+  return Guarded(converter, 0, [](Converter* c) { return c->Start() ? 1 : 0; });
 }
 
 void StopAll(TollimarConverter* converter) noexcept { Cast(converter)->StopAll(); }

@@ -23,6 +23,8 @@ struct StreamPipeline {
   AVRational sample_aspect{0, 1};  // given to every video frame when set
   int64_t start_pts = 0;           // input time (stream time base) that becomes 0
   int64_t end_pts = -1;            // output time (stream time base) where the job ends
+  int64_t next_pts = AV_NOPTS_VALUE;  // where the last frame given to the graph ends
+  int64_t frame_duration = 0;      // of one video frame at the input's rate, when frames do not say
   bool input_ended = false;        // no more frames go into the graph
 };
 

@@ -102,20 +102,33 @@ bool Transcoder::DrainSink(StreamPipeline& pipeline, bool flush) {
   }
 }
 
+// Ends the graph's input where the last frame ends, so the frame rate
+// filter keeps that frame's whole duration.
+bool Transcoder::CloseGraph(StreamPipeline& pipeline, int64_t end) {
+  pipeline.input_ended = true;
+  const int result = av_buffersrc_close(pipeline.source, end, AV_BUFFERSRC_FLAG_PUSH);
+  if (result < 0) return Fail("Filtering failed", result);
+  return DrainSink(pipeline, true);
+}
+
+int64_t Transcoder::FrameEnd(const StreamPipeline& pipeline, const AVFrame* frame) {
+  if (pipeline.type == AVMEDIA_TYPE_AUDIO) {
+    return frame->pts + av_rescale_q(frame->nb_samples, AVRational{1, frame->sample_rate},
+                                     pipeline.input_stream->time_base);
+  }
+  return frame->pts + (frame->pkt_duration > 0 ? frame->pkt_duration : pipeline.frame_duration);
+}
+
 bool Transcoder::FilterFrame(StreamPipeline& pipeline, AVFrame* frame) {
   if (pipeline.input_ended) return true;
   int64_t pts = frame->best_effort_timestamp;
   if (pts != AV_NOPTS_VALUE) {
     pts -= pipeline.start_pts;
     if (pts < 0 && pipeline.start_pts > 0 && pipeline.type == AVMEDIA_TYPE_VIDEO) return true;
-    if (pipeline.end_pts >= 0 && pts >= pipeline.end_pts) {
-      pipeline.input_ended = true;
-      const int result = av_buffersrc_add_frame(pipeline.source, nullptr);
-      if (result < 0) return Fail("Filtering failed", result);
-      return DrainSink(pipeline, true);
-    }
+    if (pipeline.end_pts >= 0 && pts >= pipeline.end_pts) return CloseGraph(pipeline, pipeline.end_pts);
   }
   frame->pts = pts;
+  if (pts != AV_NOPTS_VALUE) pipeline.next_pts = FrameEnd(pipeline, frame);
   const int result = av_buffersrc_add_frame_flags(pipeline.source, frame, AV_BUFFERSRC_FLAG_KEEP_REF);
   if (result < 0) return Fail("Filtering failed", result);
   return DrainSink(pipeline, false);
@@ -140,12 +153,7 @@ bool Transcoder::Feed(StreamPipeline& pipeline, const AVPacket* packet) {
 bool Transcoder::Flush() {
   for (auto& pipeline : pipelines_) {
     if (!Feed(*pipeline, nullptr)) return false;
-    if (!pipeline->input_ended) {
-      pipeline->input_ended = true;
-      const int result = av_buffersrc_add_frame(pipeline->source, nullptr);
-      if (result < 0) return Fail("Filtering failed", result);
-      if (!DrainSink(*pipeline, true)) return false;
-    }
+    if (!pipeline->input_ended && !CloseGraph(*pipeline, pipeline->next_pts)) return false;
   }
   return true;
 }
@@ -159,11 +167,13 @@ void Transcoder::ReportProgress(bool force) {
   TollimarProgress progress{};
   progress.frame_number = frames_encoded_;
   progress.fps = elapsed > 0 ? static_cast<int>(frames_encoded_ / elapsed) : 0;
-  progress.current_duration_us = written_us_;
+  progress.total_duration_us = input_.ExpectedDurationUs();
+  // Encoders pad their last frame: the position never passes the total.
+  progress.current_duration_us =
+      progress.total_duration_us > 0 ? std::min(written_us_, progress.total_duration_us) : written_us_;
   progress.quality = quality_;
   progress.current_size = output_ && output_->pb ? avio_tell(output_->pb) : 0;
   progress.bitrate_kbps = written_us_ > 0 ? progress.current_size * 8.0 / (written_us_ / 1e6) / 1000 : 0;
-  progress.total_duration_us = input_.ExpectedDurationUs();
   hooks_.progress(progress);
 }
 

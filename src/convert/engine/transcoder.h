@@ -34,6 +34,8 @@ class Transcoder {
   bool ReadAll(std::string* error);
   bool Feed(StreamPipeline& pipeline, const AVPacket* packet);
   bool FilterFrame(StreamPipeline& pipeline, AVFrame* frame);
+  bool CloseGraph(StreamPipeline& pipeline, int64_t end);
+  static int64_t FrameEnd(const StreamPipeline& pipeline, const AVFrame* frame);
   bool DrainSink(StreamPipeline& pipeline, bool flush);
   bool Encode(StreamPipeline& pipeline, AVFrame* frame);
   bool Flush();

@@ -1,3 +1,4 @@
+#include "convert/engine/log_router.h"
 #include "convert/engine/pipeline_setup.h"
 #include "convert/engine/stream_formats.h"
 
@@ -14,6 +15,14 @@ std::string SourceArgs(const AVCodecContext* decoder, AVRational time_base) {
   return "video_size=" + std::to_string(decoder->width) + "x" + std::to_string(decoder->height) +
          ":pix_fmt=" + std::to_string(decoder->pix_fmt) + ":time_base=" + std::to_string(time_base.num) + "/" +
          std::to_string(time_base.den) + ":pixel_aspect=" + std::to_string(sar.num) + "/" + std::to_string(sar.den);
+}
+
+std::string FormatText(const AVCodec* codec, const VideoFormat& format) {
+  std::string text = std::string("Video: ") + codec->name + " " + std::to_string(format.width) + "x" +
+                     std::to_string(format.height) + " " + std::to_string(format.frame_rate.num) + "/" +
+                     std::to_string(format.frame_rate.den) + " fps, " + av_get_pix_fmt_name(format.pix_fmt);
+  if (format.via_pix_fmt != AV_PIX_FMT_NONE) text += std::string(" through ") + av_get_pix_fmt_name(format.via_pix_fmt);
+  return text;
 }
 
 std::string FilterChain(const VideoFormat& format) {
@@ -56,8 +65,12 @@ std::unique_ptr<StreamPipeline> CreateVideoPipeline(const InputFile& input, cons
 
   const AVCodec* codec = plan.video->codec;
   const AVRational input_rate = av_guess_frame_rate(input.context.get(), pipeline->input_stream, nullptr);
+  if (input_rate.num > 0 && input_rate.den > 0) {
+    pipeline->frame_duration = av_rescale_q(1, av_inv_q(input_rate), pipeline->input_stream->time_base);
+  }
   const VideoFormat format =
       ChooseVideoFormat(codec, plan.format, plan.settings, pipeline->input_stream->codecpar, input_rate);
+  LogLine(AV_LOG_INFO, FormatText(codec, format));
   if (!ConfigureGraph(*pipeline, "buffer", SourceArgs(pipeline->decoder.get(), pipeline->input_stream->time_base),
                       "buffersink", FilterChain(format), error)) {
     return nullptr;

@@ -51,6 +51,11 @@ RunnerNotifications Notifications(QEventLoop& loop, bool drawProgress, TaskProgr
   return notifications;
 }
 
+// What a task works on, for messages: the upload file, else the source.
+QString TaskSubject(const TzelTaskItem& task) {
+  return (task.Kinds & tkUpload) ? task.UploadParams.FileName : task.Source;
+}
+
 }  // namespace
 
 QString ShownStateName(const TzelTaskItem& task) {
@@ -84,6 +89,11 @@ int RunTaskList(const CommandContext& context, const QList<TaskPtr>& tasks) {
     allFinished = allFinished && IsTaskFinished(record);
     if (context.json) PrintJson(TaskJson(record));
     if (summary) PrintLine(QStringLiteral("[%1] %2").arg(record.Row).arg(ShownStateName(record)));
+    if (!IsTaskFinished(record) && !Interrupted())
+      PrintError(QStringLiteral("tollimar-cli %1: task %2 ended \"%3\": %4")
+                     .arg(context.name)
+                     .arg(record.Row)
+                     .arg(ShownStateName(record), TaskSubject(record)));
   }
   return allFinished ? kExitOk : kExitFailed;
 }

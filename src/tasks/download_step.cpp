@@ -11,6 +11,7 @@
 #include "tasks/transfer_hooks.h"
 
 #include <QDateTime>
+#include <QFile>
 
 #include <memory>
 
@@ -26,9 +27,17 @@ QString ResolveMediaAddress(RunnerContext& run, const QString& source, CookieSto
   return sites::ResolveDownloadLink(&resolver, source, [&run] { return run.TaskIsBreak(); });
 }
 
+// Why a transfer failed, for the run log.
+QString FailureReason(const HttpClient& client) {
+  if (!client.ErrorText().isEmpty()) return client.ErrorText();
+  if (client.ResponseCode() != 0) return QStringLiteral("HTTP status %1").arg(client.ResponseCode());
+  return QStringLiteral("no answer");
+}
+
 // Fetches `address` straight into the task's download file. The data goes to
 // a temporary file beside it as it arrives and replaces the file at the end,
-// whatever the outcome, so a broken-off transfer keeps what had arrived.
+// whatever the outcome, so a broken-off transfer keeps what had arrived; only
+// a failed transfer that brought nothing keeps an earlier file instead.
 void TransferMedia(RunnerContext& run, const QString& address, std::shared_ptr<CookieStore> cookies) {
   const QDateTime start = QDateTime::currentDateTime();
   QString target;
@@ -52,6 +61,7 @@ void TransferMedia(RunnerContext& run, const QString& address, std::shared_ptr<C
     const bool opened = sink.Open();
     ok = opened && HttpGetToStream(transfer.get(), address, sink.Device(), true);
     run.SetState(ok ? TaskState::Downloaded : TaskState::DownloadFailed);
+    if (opened && !ok && !run.TaskIsBreak()) run.Log(QStringLiteral("Vedio download failed:") + FailureReason(*transfer));
     transfer.reset();
     cookies.reset();
   }
@@ -59,6 +69,11 @@ void TransferMedia(RunnerContext& run, const QString& address, std::shared_ptr<C
   run.Update([&](TzelTaskItem& task) { task.DownloadEnd = end; });
   run.Log(QStringLiteral("Vedio download end:") + FormatTimeStamp(end));
 
+  // A transfer that brought nothing leaves an earlier file of that name as it was.
+  if (!ok && sink.Device().isOpen() && sink.Device().pos() == 0 && QFile::exists(target)) {
+    sink.Discard();
+    return;
+  }
   if (sink.Commit()) {
     run.Log(QStringLiteral("Downloaded video save to:") + target);
     return;

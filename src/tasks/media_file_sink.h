@@ -24,6 +24,8 @@ class MediaFileSink {
   // Puts what arrived in place of the target; false when the data could not
   // all be written or the target could not be replaced (see ErrorText).
   bool Commit();
+  // Removes the temporary file and leaves the target as it was.
+  void Discard() { file_.cancelWriting(); file_.commit(); }
   // Why Open or Commit failed, for the run log.
   QString ErrorText() const { return error_; }
 

@@ -2,6 +2,7 @@
 
 #include "tasks/task_grid.h"
 
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 
@@ -48,6 +49,21 @@ TEST_F(RunnerDownload, TheTransferOutcomeDecidesTheStateAndWhatArrivedIsKept) {
     EXPECT_TRUE(LogHas(QStringLiteral("Downloaded video save to:") + file)) << c.name;
     EXPECT_TRUE(record.DownloadStart.isValid() && record.DownloadEnd >= record.DownloadStart) << c.name;
   }
+}
+
+TEST_F(RunnerDownload, AFailedTransferThatBroughtNothingKeepsAnEarlierFile) {
+  site_.Serve(kMediaHost, "/gone.flv", FakeResponse::Status(404));
+  const QString file = PathOf(QStringLiteral("earlier.flv"));
+  QFile earlier(file);
+  ASSERT_TRUE(earlier.open(QIODevice::WriteOnly));
+  earlier.write("a complete earlier download");
+  earlier.close();
+  const TaskPtr task = AddDownload(QStringLiteral("http://media.example/gone.flv"), file);
+  RunToEnd();
+  EXPECT_EQ(StateOf(task), TaskState::DownloadFailed);
+  EXPECT_EQ(ReadFile(file), "a complete earlier download");
+  EXPECT_TRUE(LogHas(QStringLiteral("Vedio download failed:HTTP status 404")));
+  EXPECT_EQ(QDir(dir_.path()).entryList(QDir::Files), QStringList{"earlier.flv"});
 }
 
 TEST_F(RunnerDownload, ShowsProgressWithTheAnnouncedSizeAndLogsTheMilestones) {

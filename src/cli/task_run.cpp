@@ -78,8 +78,8 @@ int RunTaskList(const CommandContext& context, const QList<TaskPtr>& tasks) {
   OnInterrupt([&runner] { runner->Stop(); });
   if (Interrupted()) runner->Stop();
   loop.exec();
-  runner.reset();
   RemoveInterruptCallbacks();
+  runner.reset();
   ClearProgressLine();
 
   const bool summary = StdoutIsTerminal() && !context.json;

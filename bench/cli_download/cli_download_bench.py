@@ -4,6 +4,10 @@ against `curl -s -o` in the same run, and records peak resident memory.
 
 usage: cli_download_bench.py TOLLIMAR_CLI [SIZE_MIB] [ROUNDS]
 
+The files live in /dev/shm when it exists (BENCH_DIR overrides), so the
+disk's write-back, which throttles whichever writer it meets, does not decide
+the figures.
+
 Three measurements per round, interleaved: curl -s -o FILE; tollimar-cli
 download URL -o FILE with standard output not a terminal (log lines only);
 the same inside script(1), so standard output is a terminal and the progress
@@ -84,8 +88,9 @@ def main():
         sys.exit(__doc__)
     cli = os.path.abspath(sys.argv[1])
     size_mib = int(sys.argv[2]) if len(sys.argv) > 2 else 1024
-    rounds = int(sys.argv[3]) if len(sys.argv) > 3 else 3
-    work = tempfile.mkdtemp(prefix="cli_download_bench-")
+    rounds = int(sys.argv[3]) if len(sys.argv) > 3 else 5
+    base = os.environ.get("BENCH_DIR") or ("/dev/shm" if os.path.isdir("/dev/shm") else None)
+    work = tempfile.mkdtemp(prefix="cli_download_bench-", dir=base)
     source = os.path.join(work, "served.flv")
     make_file(source, size_mib)
     Handler.path_on_disk = source

@@ -3,21 +3,37 @@
 #include <QDir>
 #include <QFileInfo>
 
-namespace tollimar {
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 
-MediaFileSink::MediaFileSink(const QString& target) : file_(target) {}
+namespace tollimar {
+namespace {
+
+// A new file gets the usual permissions of a document; a replaced one keeps its own.
+QFileDevice::Permissions PermissionsFor(const QString& target) {
+  const QFileInfo existing(target);
+  if (existing.exists()) return existing.permissions();
+  return QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther;
+}
+
+}  // namespace
+
+MediaFileSink::MediaFileSink(const QString& target) : target_(target) {}
 
 bool MediaFileSink::Open() {
-  if (file_.fileName().isEmpty()) {
+  if (target_.isEmpty()) {
     error_ = QStringLiteral("no file name");
     return false;
   }
-  const QFileInfo target(file_.fileName());
+  const QFileInfo target(target_);
   if (!target.absoluteDir().exists()) {
-    error_ = QStringLiteral("the folder %1 does not exist").arg(QDir::toNativeSeparators(target.absolutePath()));
+    error_ = QStringLiteral("the folder %1 does not exist").arg(target.absolutePath());
     return false;
   }
-  if (!file_.open(QIODevice::WriteOnly)) {
+  file_.setFileTemplate(target.absolutePath() + QStringLiteral("/.") + target.fileName() +
+                        QStringLiteral(".XXXXXX.part"));
+  if (!file_.open()) {
     error_ = file_.errorString();
     return false;
   }
@@ -26,9 +42,25 @@ bool MediaFileSink::Open() {
 
 bool MediaFileSink::Commit() {
   if (!file_.isOpen()) return false;
-  if (file_.commit()) return true;
-  error_ = file_.errorString();
-  return false;
+  const bool written = file_.flush() && file_.error() == QFileDevice::NoError;
+  if (!written) {
+    error_ = file_.errorString();
+    Discard();
+    return false;
+  }
+  file_.setPermissions(PermissionsFor(target_));
+  if (std::rename(QFile::encodeName(file_.fileName()).constData(), QFile::encodeName(target_).constData()) != 0) {
+    error_ = QString::fromLocal8Bit(std::strerror(errno));
+    Discard();
+    return false;
+  }
+  file_.setAutoRemove(false);
+  file_.close();
+  return true;
+}
+
+void MediaFileSink::Discard() {
+  if (file_.isOpen()) file_.remove();
 }
 
 }  // namespace tollimar

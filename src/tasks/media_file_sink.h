@@ -1,16 +1,18 @@
 #pragma once
 
-#include <QSaveFile>
 #include <QString>
+#include <QTemporaryFile>
 
 namespace tollimar {
 
-// Where a media transfer writes: a temporary file in the target's folder,
-// filled as the data arrives (memory use stays small whatever the size),
-// which replaces the target in one step when the transfer is over, whatever
-// its outcome, so a broken-off transfer leaves what had arrived. When the
-// data cannot be written (missing folder, full disk) the temporary file is
-// removed and an older file of the target's name is left as it was.
+// Where a media transfer writes: a temporary file in the target's folder
+// (".NAME.XXXXXX.part"), filled as the data arrives so memory use stays small
+// whatever the size, which takes the target's place in one rename when the
+// transfer is over, whatever its outcome: a broken-off transfer leaves what
+// had arrived. When the data cannot be written (missing folder, full disk)
+// the temporary file is removed and an older file of the target's name is
+// left as it was. The file is not synced to the disk at the end (a download
+// can be fetched again; waiting for the disk would halve the speed).
 class MediaFileSink {
  public:
   explicit MediaFileSink(const QString& target);
@@ -25,12 +27,13 @@ class MediaFileSink {
   // all be written or the target could not be replaced (see ErrorText).
   bool Commit();
   // Removes the temporary file and leaves the target as it was.
-  void Discard() { file_.cancelWriting(); file_.commit(); }
+  void Discard();
   // Why Open or Commit failed, for the run log.
   QString ErrorText() const { return error_; }
 
  private:
-  QSaveFile file_;
+  QString target_;
+  QTemporaryFile file_;
   QString error_;
 };
 

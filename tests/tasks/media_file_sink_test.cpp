@@ -32,7 +32,7 @@ TEST(MediaFileSink, WritesBesideTheTargetAndReplacesItAtTheEnd) {
   EXPECT_EQ(ReadAll(target), "older download") << "the target is replaced only at the end";
   ASSERT_TRUE(sink.Commit()) << sink.ErrorText().toStdString();
   EXPECT_EQ(ReadAll(target), "part of the new one");
-  EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files), QStringList{"video.flv"}) << "no temporary file is left";
+  EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"video.flv"}) << "no temporary file is left";
 }
 
 TEST(MediaFileSink, AMissingFolderIsNamedInTheError) {
@@ -79,7 +79,7 @@ TEST(MediaFileSink, DataThatCannotBeWrittenLeavesTheOlderFileAndNoTemporaryFile)
   }
   EXPECT_FALSE(sink.ErrorText().isEmpty());
   EXPECT_EQ(ReadAll(target), "older download");
-  EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files), QStringList{"video.flv"});
+  EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"video.flv"});
 }
 
 }  // namespace

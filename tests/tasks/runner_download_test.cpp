@@ -63,7 +63,7 @@ TEST_F(RunnerDownload, AFailedTransferThatBroughtNothingKeepsAnEarlierFile) {
   EXPECT_EQ(StateOf(task), TaskState::DownloadFailed);
   EXPECT_EQ(ReadFile(file), "a complete earlier download");
   EXPECT_TRUE(LogHas(QStringLiteral("Vedio download failed:HTTP status 404")));
-  EXPECT_EQ(QDir(dir_.path()).entryList(QDir::Files), QStringList{"earlier.flv"});
+  EXPECT_EQ(QDir(dir_.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"earlier.flv"});
 }
 
 TEST_F(RunnerDownload, ShowsProgressWithTheAnnouncedSizeAndLogsTheMilestones) {

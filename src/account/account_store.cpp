@@ -29,6 +29,16 @@ void DeleteAccount(const QString& userName) {
   SetDefaultAccount(QString(), QString());
 }
 
+void UpdateStoredPassword(const QString& userName, const QString& encrypted) {
+  if (!CanWriteSettings()) return;
+  const QString wanted = TrimAccountName(userName).toUpper();
+  ProfileFile file = SettingsFile();
+  for (const auto& [name, value] : file.Entries(kAccounts))
+    if (TrimAccountName(name).toUpper() == wanted) file.WriteString(kAccounts, name, encrypted);
+  if (TrimAccountName(ReadDefaultAccount().UserName).toUpper() == wanted && !wanted.isEmpty())
+    file.WriteString(kDefault, kPassword, encrypted);
+}
+
 void SetDefaultAccount(const QString& userName, const QString& encrypted) {
   if (!CanWriteSettings()) return;
   ProfileFile file = SettingsFile();
@@ -55,6 +65,12 @@ QString FindAccountPassword(const QStringList& names, const QStringList& passwor
 StoredAccount ReadDefaultAccount() {
   const ProfileFile file = SettingsFile();
   return {file.ReadString(kDefault, kUserName, QString()), file.ReadString(kDefault, kPassword, QString())};
+}
+
+QString StoredPasswordFor(const QString& userName) {
+  QStringList names, passwords;
+  LoadAccounts(names, passwords);
+  return ReadStoredPassword(FindAccountPassword(names, passwords, userName), userName);
 }
 
 QString ReadStoredPassword(const QString& encrypted, const QString& userName) {

@@ -24,6 +24,11 @@ void SaveAccount(const QString& userName, const QString& encrypted);
 // default account, whichever account it was.
 void DeleteAccount(const QString& userName);
 
+// Replaces the stored password of an account that is stored (and of the
+// default account when it is that one); does nothing for other names or
+// when settings may not be written. For a password changed on the site.
+void UpdateStoredPassword(const QString& userName, const QString& encrypted);
+
 // Writes the default account when settings may be written.
 void SetDefaultAccount(const QString& userName, const QString& encrypted);
 
@@ -37,6 +42,9 @@ QString FindAccountPassword(const QStringList& names, const QStringList& passwor
 
 // [DefaultAccount] as stored (both empty when absent).
 StoredAccount ReadDefaultAccount();
+
+// The plain password stored for the user name; empty when there is none.
+QString StoredPasswordFor(const QString& userName);
 
 // The plain password of a stored value under the user name's key, or an
 // empty text when the value is empty or malformed (as the account windows

@@ -2,6 +2,8 @@
 
 // Addresses of the video site's account pages and forms.
 
+#include "sites/video_site_hosts.h"
+
 #include <QString>
 
 namespace tollimar::account {
@@ -9,8 +11,8 @@ namespace tollimar::account {
 // The "next" value the edit page and the edit post carry.
 inline constexpr char MyVideosNext[] = "%2Fmy_videos2%3Fpi%3D0%26ps%3D20%26sf%3Dadded%26sa%3D0%26sq%3D%26dm%3D1";
 
-inline const QString YouTubeRoot = QStringLiteral("http://www.youtube.com");
-inline const QString YouTubeUploadRoot = QStringLiteral("http://uploads.youtube.com");
+inline const QString YouTubeRoot = QLatin1String(sites::YouTubeRoot);
+inline const QString YouTubeUploadRoot = QLatin1String(sites::YouTubeUploadRoot);
 
 inline QString SignInAddress() { return YouTubeRoot + QStringLiteral("/signup?next=/"); }
 inline QString AgeConfirmAddress(const QString& videoId) {

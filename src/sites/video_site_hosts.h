@@ -8,6 +8,8 @@ namespace tollimar::sites {
 // YouTube: the main root and the domain name used to recognise addresses.
 inline constexpr char YouTubeRoot[] = "http://www.youtube.com";
 inline constexpr char YouTubeDomain[] = "youtube.com";
+// Where uploads are posted.
+inline constexpr char YouTubeUploadRoot[] = "http://uploads.youtube.com";
 
 // Google Video.
 inline constexpr char GoogleVideoRoot[] = "http://video.google.com";

@@ -2,79 +2,95 @@
 
 #include <QXmlStreamReader>
 
-#include <vector>
-
 namespace tollimar::sites {
 namespace {
 
-// One element of the document, kept flat in document (depth-first) order.
-struct Element {
-  QString name;
-  QString type;
-  QString app;
-  QString fullPath;
-  QString text;
-  qsizetype parent = -1;
+// The first SEQUENCE-ITEM of one TYPE below the root, and what its first
+// child of one name holds. Fed the document's events in order, it keeps only
+// that, so a huge or deeply nested document costs no memory.
+class FirstItemChild {
+ public:
+  FirstItemChild(QLatin1String type, QLatin1String childName) : type_(type), childName_(childName) {}
+
+  void Start(const QXmlStreamReader& reader, int depth) {
+    if (itemDepth_ < 0) {
+      if (depth > 1 && reader.name() == QLatin1String("SEQUENCE-ITEM") &&
+          reader.attributes().value(QLatin1String("TYPE")) == type_)
+        itemDepth_ = depth;
+      return;
+    }
+    if (!itemOpen_ || childSeen_ || depth != itemDepth_ + 1 || reader.name() != childName_) return;
+    childSeen_ = true;
+    childOpen_ = true;
+    attributes_ = reader.attributes();
+  }
+
+  void End(int depth) {
+    if (depth == itemDepth_ + 1) childOpen_ = false;
+    if (depth == itemDepth_) itemOpen_ = false;
+  }
+
+  // Text directly inside the child (depth: the innermost open element's).
+  void Text(const QXmlStreamReader& reader, int depth) {
+    if (childOpen_ && depth == itemDepth_ + 1) text_ += reader.text();
+  }
+
+  bool ItemFound() const { return itemDepth_ >= 0; }
+  bool ChildFound() const { return childSeen_; }
+  QString Attribute(QLatin1String name) const { return attributes_.value(name).toString(); }
+  const QString& ChildText() const { return text_; }
+
+ private:
+  const QLatin1String type_;
+  const QLatin1String childName_;
+  int itemDepth_ = -1;
+  bool itemOpen_ = true;  // until the item found ends
+  bool childSeen_ = false;
+  bool childOpen_ = false;
+  QXmlStreamAttributes attributes_;
+  QString text_;
 };
 
-// The whole document as a flat list, or nothing when it is not well formed.
-bool ReadElements(const QByteArray& document, std::vector<Element>& elements) {
+}  // namespace
+
+YahooPlaylistEntry ReadYahooPlaylist(const QByteArray& document) {
+  FirstItemChild stream(QLatin1String("S_STREAM"), QLatin1String("STREAM"));
+  FirstItemChild next(QLatin1String("CONTENT_URL"), QLatin1String("NEXT"));
   QXmlStreamReader reader(document);
-  std::vector<qsizetype> open;
+  int depth = 0;  // of the innermost open element; the root is 1
+  bool sawRoot = false;
   while (!reader.atEnd()) {
     switch (reader.readNext()) {
-      case QXmlStreamReader::StartElement: {
-        const QXmlStreamAttributes attributes = reader.attributes();
-        elements.push_back({reader.name().toString(), attributes.value(QLatin1String("TYPE")).toString(),
-                            attributes.value(QLatin1String("APP")).toString(),
-                            attributes.value(QLatin1String("FULLPATH")).toString(), QString(),
-                            open.empty() ? -1 : open.back()});
-        open.push_back(static_cast<qsizetype>(elements.size()) - 1);
+      case QXmlStreamReader::StartElement:
+        sawRoot = true;
+        ++depth;
+        stream.Start(reader, depth);
+        next.Start(reader, depth);
         break;
-      }
       case QXmlStreamReader::EndElement:
-        open.pop_back();
+        stream.End(depth);
+        next.End(depth);
+        --depth;
         break;
       case QXmlStreamReader::Characters:
-        if (!open.empty()) elements[open.back()].text += reader.text();
+        stream.Text(reader, depth);
+        next.Text(reader, depth);
         break;
       default:
         break;
     }
   }
-  return !reader.hasError() && !elements.empty();
-}
+  // A document that is not well formed gives nothing, whatever came before the fault.
+  if (reader.hasError() || !sawRoot) return {};
 
-// The first element below the root (index 0) with this name and TYPE.
-qsizetype FindItem(const std::vector<Element>& elements, QLatin1String type) {
-  for (size_t i = 1; i < elements.size(); ++i)
-    if (elements[i].name == QLatin1String("SEQUENCE-ITEM") && elements[i].type == type)
-      return static_cast<qsizetype>(i);
-  return -1;
-}
-
-// The first child of `parent` with this name; children follow their parent.
-const Element* FirstChild(const std::vector<Element>& elements, qsizetype parent, QLatin1String name) {
-  for (size_t i = static_cast<size_t>(parent) + 1; i < elements.size(); ++i)
-    if (elements[i].parent == parent && elements[i].name == name) return &elements[i];
-  return nullptr;
-}
-
-}  // namespace
-
-YahooPlaylistEntry ReadYahooPlaylist(const QByteArray& document) {
-  std::vector<Element> elements;
-  if (!ReadElements(document, elements)) return {};
-
-  if (const qsizetype item = FindItem(elements, QLatin1String("S_STREAM")); item >= 0) {
-    const Element* stream = FirstChild(elements, item, QLatin1String("STREAM"));
-    return {YahooPlaylistEntry::Kind::Stream, stream ? stream->app + stream->fullPath : QString(), {}};
+  if (stream.ItemFound()) {
+    const QString address = stream.ChildFound()
+                                ? stream.Attribute(QLatin1String("APP")) + stream.Attribute(QLatin1String("FULLPATH"))
+                                : QString();
+    return {YahooPlaylistEntry::Kind::Stream, address, {}};
   }
-  if (const qsizetype item = FindItem(elements, QLatin1String("CONTENT_URL")); item >= 0) {
-    const Element* next = FirstChild(elements, item, QLatin1String("NEXT"));
-    const QString address = next ? next->text.trimmed() : QString();
-    if (!address.isEmpty()) return {YahooPlaylistEntry::Kind::Playlist, {}, address};
-  }
+  const QString address = next.ChildText().trimmed();
+  if (next.ItemFound() && !address.isEmpty()) return {YahooPlaylistEntry::Kind::Playlist, {}, address};
   return {};
 }
 

@@ -96,5 +96,20 @@ TEST(AccountStore, SavedPasswordsRoundTripUnderTheUsersKey) {
             QStringLiteral("p&ss=word"));
 }
 
+TEST(AccountStore, AChangedPasswordReplacesOnlyThatAccounts) {
+  test::TempHome home;
+  SaveAccount(QStringLiteral("Alice"), QStringLiteral("A1"));
+  SaveAccount(QStringLiteral("bob"), QStringLiteral("B1"));
+  UpdateStoredPassword(QStringLiteral(" ALICE"), QStringLiteral("A2"));
+  UpdateStoredPassword(QStringLiteral("carol"), QStringLiteral("C1"));  // not stored: not added
+  QStringList names, passwords;
+  LoadAccounts(names, passwords);
+  EXPECT_EQ(names, (QStringList{QStringLiteral("Alice"), QStringLiteral("bob")}));
+  EXPECT_EQ(passwords, (QStringList{QStringLiteral("A2"), QStringLiteral("B1")}));
+  EXPECT_EQ(ReadDefaultAccount().Password, QStringLiteral("B1"));  // bob stays the default
+  UpdateStoredPassword(QStringLiteral("Bob"), QStringLiteral("B2"));
+  EXPECT_EQ(ReadDefaultAccount().Password, QStringLiteral("B2"));
+}
+
 }  // namespace
 }  // namespace tollimar::account

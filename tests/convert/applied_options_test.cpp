@@ -10,6 +10,10 @@
 
 #include <gtest/gtest.h>
 
+extern "C" {
+#include <libavutil/parseutils.h>
+}
+
 namespace tollimar::test {
 namespace {
 
@@ -58,6 +62,20 @@ TEST_F(AppliedOptions, ExtraPixelFormatSurvivesTheRecordsLaterSettings) {
   EXPECT_EQ(facts.width, 96);
   EXPECT_EQ(facts.height, 64);
   EXPECT_DOUBLE_EQ(facts.frame_rate, 10);
+}
+
+TEST_F(AppliedOptions, AspectSetsTheShapeShownNotThePictureSize) {
+  for (const char* aspect : {"16:9", "4:3", "5:4"}) {
+    TOutputOptions output = Record(QStringLiteral(".avi"));
+    output.FrameAspect = QString::fromLatin1(aspect);
+    const ConversionResult result = Convert(TestClip(), output);
+    ASSERT_TRUE(result.finished) << result.message.toStdString();
+    const MediaFacts facts = ReadMediaFacts(output.FileName);
+    EXPECT_EQ(facts.width, 160);
+    AVRational wanted{};
+    av_parse_ratio(&wanted, aspect, 255, 0, nullptr);
+    EXPECT_NEAR(facts.display_aspect, av_q2d(wanted), 0.02) << aspect;
+  }
 }
 
 TEST_F(AppliedOptions, GifJobsConvertThroughRgb24) {

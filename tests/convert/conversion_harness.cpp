@@ -117,18 +117,32 @@ TInputOptions GeneratedInput(double seconds, const QString& size, const QString&
   return input;
 }
 
-QString TestClip() {
+namespace {
+
+// Converts the input to an AVI file of MPEG-4 video and PCM sound in a
+// folder that lives as long as the test program; empty when it failed.
+QString MakeClip(const QString& name, const TInputOptions& input) {
   static QTemporaryDir folder;
-  static const QString clip = [] {
-    const QString path = QDir(folder.path()).filePath(QStringLiteral("clip.avi"));
-    TOutputOptions output;
-    output.FileName = path;
-    output.VideoCodec = QStringLiteral("mpeg4");
-    output.AudioCodec = QStringLiteral("pcm_s16le");
-    const ConversionResult made = Convert(GeneratedInput(2), output);
-    return made.finished ? path : QString();
-  }();
+  const QString path = QDir(folder.path()).filePath(name);
+  TOutputOptions output;
+  output.FileName = path;
+  output.VideoCodec = QStringLiteral("mpeg4");
+  output.AudioCodec = QStringLiteral("pcm_s16le");
+  return Convert(input, output).finished ? path : QString();
+}
+
+}  // namespace
+
+QString LongClip() {
+  static const QString clip =
+      MakeClip(QStringLiteral("long.avi"), GeneratedInput(120, QStringLiteral("64x48"), QStringLiteral("5")));
+  return clip;
+}
+
+QString TestClip() {
+  static const QString clip = MakeClip(QStringLiteral("clip.avi"), GeneratedInput(2));
   return clip;
 }
 
 }  // namespace tollimar::test
+

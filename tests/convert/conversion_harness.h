@@ -64,6 +64,10 @@ ConversionResult Convert(const QString& input, const TOutputOptions& output, TLo
 // test program with the converter from FFmpeg's test sources.
 QString TestClip();
 
+// A 2-minute clip of tiny pictures at 5 frames per second: quick to make,
+// long to convert at a larger size. For tests that stop a conversion.
+QString LongClip();
+
 // The lavfi input of a test source of `seconds` (size, frame rate).
 TInputOptions GeneratedInput(double seconds, const QString& size = QStringLiteral("160x120"),
                              const QString& rate = QStringLiteral("25"));

@@ -147,11 +147,15 @@ TEST(Converter, StopAllEndsTheRunningJobAndTheWaitingOnes) {
     changed.notify_all();
   };
   ASSERT_TRUE(converter.LoadAVLib(PluginFolder()));
+  ASSERT_FALSE(LongClip().isEmpty());
   for (int job = 0; job < 2; ++job) {
-    const int index = converter.AddInput(GeneratedInput(600));
+    TInputOptions input;
+    input.FileName = LongClip();
+    const int index = converter.AddInput(input);
     ASSERT_EQ(index, job);
     TOutputOptions output;
     output.FileName = QDir(folder.path()).filePath(QStringLiteral("long%1.mp4").arg(job));
+    output.FrameSize = QStringLiteral("640x480");
     ASSERT_TRUE(converter.SetOutputFile(index, output)) << converter.LastError().toStdString();
   }
   ASSERT_TRUE(converter.Start());

@@ -89,6 +89,8 @@ MediaFacts ReadMediaFacts(const QString& path, const char* demuxer) {
       facts.width = parameters->width;
       facts.height = parameters->height;
       facts.frame_rate = av_q2d(input->streams[i]->avg_frame_rate);
+      const AVRational sar = av_guess_sample_aspect_ratio(input.get(), input->streams[i], nullptr);
+      facts.display_aspect = parameters->height ? (sar.num ? av_q2d(sar) : 1.0) * parameters->width / parameters->height : 0;
       const char* pixels = av_get_pix_fmt_name(static_cast<AVPixelFormat>(parameters->format));
       facts.pixel_format = QString::fromLatin1(pixels ? pixels : "");
     } else if (parameters->codec_type == AVMEDIA_TYPE_AUDIO && facts.audio_codec.isEmpty()) {

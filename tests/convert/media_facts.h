@@ -14,6 +14,7 @@ struct MediaFacts {
   int width = 0;
   int height = 0;
   double frame_rate = 0;
+  double display_aspect = 0;  // width / height as shown
   int sample_rate = 0;
   int channels = 0;
   double duration = 0;  // seconds, from the packets themselves

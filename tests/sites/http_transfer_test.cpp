@@ -80,24 +80,42 @@ TEST_F(HttpTransferTest, SetsThePageRequestFieldsOnTheCallersClient) {
   EXPECT_EQ(client.Request.ContentType, "application/x-www-form-urlencoded");
 }
 
-TEST_F(HttpTransferTest, UnfollowedRedirectIsFetchedWithoutTheCallersCookies) {
+struct RedirectCase {
+  const char* name;
+  Fetch fetch;
+  QByteArray cookieAtTarget;
+};
+
+// HttpGetToStream fetches a Location its client did not follow with a client
+// of its own, so the target sees none of the caller's cookies; HttpGetFollow
+// follows with the caller's client.
+TEST_F(HttpTransferTest, RedirectTargetSeesTheCallersCookiesOnlyWhenTheClientFollows) {
   site_.Serve(kSite, "/old", FakeResponse::Redirect(Address("/new")));
   site_.Serve(kSite, "/new", FakeResponse::Page("new page"));
-  CookieStore store;
-  store.AddCookie(kSite, "LOGIN_INFO", "secret");
-  HttpClient client;
-  client.CookieManager = &store;
-  ProgressLog progress;
-  progress.Attach(client);
+  const RedirectCase cases[] = {
+      {"HttpGetToStream", &GetToStream, ""},
+      {"HttpGetFollow", &HttpGetFollow, "secret"},
+  };
+  for (const RedirectCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    site_.ClearRequests();
+    EmptySink(sink_);
+    CookieStore store;
+    store.AddCookie(kSite, "LOGIN_INFO", "secret");
+    HttpClient client;
+    client.CookieManager = &store;
+    ProgressLog progress;
+    progress.Attach(client);
 
-  ASSERT_TRUE(HttpGetToStream(&client, Address("/old"), sink_, false));
+    ASSERT_TRUE(c.fetch(&client, Address("/old"), sink_));
 
-  EXPECT_EQ(sink_.data(), "new page");
-  ASSERT_EQ(site_.RequestCount(), 2);
-  EXPECT_EQ(site_.Requests()[0].Cookie("LOGIN_INFO"), "secret");
-  EXPECT_FALSE(site_.Requests()[1].HasHeader("Cookie"));
-  EXPECT_EQ(site_.Requests()[1].Header("User-Agent"), PageUserAgent.toUtf8());
-  EXPECT_EQ(progress.Shape(), QStringList({"begin read 8", "work read 8", "end read"}));
+    EXPECT_EQ(sink_.data(), "new page");
+    ASSERT_EQ(site_.RequestCount(), 2);
+    EXPECT_EQ(site_.Requests()[0].Cookie("LOGIN_INFO"), "secret");
+    EXPECT_EQ(site_.Requests()[1].Cookie("LOGIN_INFO"), c.cookieAtTarget);
+    EXPECT_EQ(site_.Requests()[1].Header("User-Agent"), PageUserAgent.toUtf8());
+    EXPECT_EQ(progress.Shape(), QStringList({"begin read 8", "work read 8", "end read"}));
+  }
 }
 
 TEST_F(HttpTransferTest, RedirectEmptiesTheSinkWhateverItIs) {
@@ -221,20 +239,6 @@ TEST_F(HttpTransferTest, UnregisteredTransferIsNotListed) {
   };
   ASSERT_TRUE(HttpGetToStream(&client, Address("/page"), sink_, false));
   EXPECT_FALSE(listed);
-}
-
-TEST_F(HttpTransferTest, HttpGetFollowFollowsWithTheSameClient) {
-  site_.Serve(kSite, "/old", FakeResponse::Redirect(Address("/new")));
-  site_.Serve(kSite, "/new", FakeResponse::Page("new page"));
-  CookieStore store;
-  store.AddCookie(kSite, "PREF", "x");
-  HttpClient client;
-  client.CookieManager = &store;
-  ASSERT_TRUE(HttpGetFollow(&client, Address("/old"), sink_));
-  EXPECT_TRUE(client.HandleRedirects);
-  EXPECT_EQ(sink_.data(), "new page");
-  ASSERT_EQ(site_.RequestCount(), 2);
-  EXPECT_EQ(site_.Requests()[1].Cookie("PREF"), "x");
 }
 
 struct PrepareCase {

@@ -18,62 +18,59 @@ TargetNorm DecideNorm(const OutputSettings& settings, const AVFormatContext* inp
   return settings.norm_default;
 }
 
+namespace {
+
+// FFmpeg's target presets: one row per disc type, PAL and NTSC differing
+// only in picture height, frame rate and group of pictures.
+struct TargetPreset {
+  TargetKind kind;
+  const char* format;
+  const char* video_codec;
+  const char* audio_codec;
+  int width;
+  int pal_height;
+  int ntsc_height;
+  int64_t video_bitrate;
+  int64_t audio_bitrate;
+  int sample_rate;
+  int channels;  // 0: the input's
+  OptionList extra;
+};
+
+const std::vector<TargetPreset>& TargetPresets() {
+  static const std::vector<TargetPreset> presets = {
+      {TargetKind::Vcd, "vcd", "mpeg1video", "mp2", 352, 288, 240, 1150000, 224000, 44100, 2,
+       {{"maxrate", "1150000"}, {"minrate", "1150000"}, {"bufsize", "327680"}, {"packetsize", "2324"},
+        {"muxrate", "1411200"}, {"preload", "440000"}}},
+      {TargetKind::Svcd, "svcd", "mpeg2video", "mp2", 480, 576, 480, 2040000, 224000, 44100, 0,
+       {{"maxrate", "2516000"}, {"minrate", "0"}, {"bufsize", "1835008"}, {"scan_offset", "1"},
+        {"packetsize", "2324"}}},
+      {TargetKind::Dvd, "dvd", "mpeg2video", "ac3", 720, 576, 480, 6000000, 448000, 48000, 0,
+       {{"maxrate", "9000000"}, {"minrate", "0"}, {"bufsize", "1835008"}, {"packetsize", "2048"},
+        {"muxrate", "10080000"}}},
+  };
+  return presets;
+}
+
+}  // namespace
+
 void ApplyTargetPreset(OutputSettings& settings, TargetNorm norm) {
-  if (settings.target == TargetKind::None) return;
-  const bool pal = norm != TargetNorm::Ntsc;
-  settings.frame_rate = pal ? AVRational{25, 1} : AVRational{30000, 1001};
-  settings.pix_fmt = AV_PIX_FMT_YUV420P;
-  settings.SetExtra("g", pal ? "15" : "18");
-  switch (settings.target) {
-    case TargetKind::Vcd:
-      settings.format = "vcd";
-      settings.video_codec = "mpeg1video";
-      settings.audio_codec = "mp2";
-      settings.width = 352;
-      settings.height = pal ? 288 : 240;
-      settings.video_bitrate = 1150000;
-      settings.SetExtra("maxrate", "1150000");
-      settings.SetExtra("minrate", "1150000");
-      settings.SetExtra("bufsize", "327680");
-      settings.audio_bitrate = 224000;
-      settings.sample_rate = 44100;
-      settings.channels = 2;
-      settings.SetExtra("packetsize", "2324");
-      settings.SetExtra("muxrate", "1411200");
-      settings.SetExtra("preload", "440000");
-      break;
-    case TargetKind::Svcd:
-      settings.format = "svcd";
-      settings.video_codec = "mpeg2video";
-      settings.audio_codec = "mp2";
-      settings.width = 480;
-      settings.height = pal ? 576 : 480;
-      settings.video_bitrate = 2040000;
-      settings.SetExtra("maxrate", "2516000");
-      settings.SetExtra("minrate", "0");
-      settings.SetExtra("bufsize", "1835008");
-      settings.SetExtra("scan_offset", "1");
-      settings.audio_bitrate = 224000;
-      settings.sample_rate = 44100;
-      settings.SetExtra("packetsize", "2324");
-      break;
-    case TargetKind::Dvd:
-      settings.format = "dvd";
-      settings.video_codec = "mpeg2video";
-      settings.audio_codec = "ac3";
-      settings.width = 720;
-      settings.height = pal ? 576 : 480;
-      settings.video_bitrate = 6000000;
-      settings.SetExtra("maxrate", "9000000");
-      settings.SetExtra("minrate", "0");
-      settings.SetExtra("bufsize", "1835008");
-      settings.SetExtra("packetsize", "2048");
-      settings.SetExtra("muxrate", "10080000");
-      settings.audio_bitrate = 448000;
-      settings.sample_rate = 48000;
-      break;
-    case TargetKind::None:
-      break;
+  for (const TargetPreset& preset : TargetPresets()) {
+    if (preset.kind != settings.target) continue;
+    const bool pal = norm != TargetNorm::Ntsc;
+    settings.format = preset.format;
+    settings.video_codec = preset.video_codec;
+    settings.audio_codec = preset.audio_codec;
+    settings.width = preset.width;
+    settings.height = pal ? preset.pal_height : preset.ntsc_height;
+    settings.frame_rate = pal ? AVRational{25, 1} : AVRational{30000, 1001};
+    settings.pix_fmt = AV_PIX_FMT_YUV420P;
+    settings.video_bitrate = preset.video_bitrate;
+    settings.audio_bitrate = preset.audio_bitrate;
+    settings.sample_rate = preset.sample_rate;
+    if (preset.channels > 0) settings.channels = preset.channels;
+    settings.SetExtra("g", pal ? "15" : "18");
+    for (const auto& [name, value] : preset.extra) settings.SetExtra(name, value);
   }
 }
 

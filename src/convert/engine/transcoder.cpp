@@ -13,7 +13,7 @@ namespace tollimar::engine {
 
 Transcoder::Transcoder(InputFile& input, const OutputPlan& plan, Hooks hooks)
     : input_(input), plan_(plan), hooks_(std::move(hooks)), frame_(av_frame_alloc()),
-      filtered_(av_frame_alloc()), packet_(av_packet_alloc()) {}
+      filtered_(av_frame_alloc()), read_packet_(av_packet_alloc()), packet_(av_packet_alloc()) {}
 
 Transcoder::~Transcoder() = default;
 
@@ -182,7 +182,7 @@ bool Transcoder::ReadAll(std::string* error) {
     return std::all_of(pipelines_.begin(), pipelines_.end(), [](const auto& p) { return p->input_ended; });
   };
   while (!hooks_.stop_requested() && !all_ended()) {
-    const int result = av_read_frame(input_.context.get(), packet_.get());
+    const int result = av_read_frame(input_.context.get(), read_packet_.get());
     if (result == AVERROR_EOF) break;
     if (result < 0) {
       if (hooks_.stop_requested()) return true;
@@ -191,9 +191,9 @@ bool Transcoder::ReadAll(std::string* error) {
     }
     bool ok = true;
     for (auto& pipeline : pipelines_) {
-      if (pipeline->input_stream->index == packet_->stream_index) ok = Feed(*pipeline, packet_.get());
+      if (pipeline->input_stream->index == read_packet_->stream_index) ok = Feed(*pipeline, read_packet_.get());
     }
-    av_packet_unref(packet_.get());
+    av_packet_unref(read_packet_.get());
     if (!ok) {
       *error = error_;
       return false;
@@ -205,7 +205,7 @@ bool Transcoder::ReadAll(std::string* error) {
 
 Transcoder::Outcome Transcoder::Run(std::string* message) {
   started_ = last_progress_ = std::chrono::steady_clock::now();
-  if (!frame_ || !filtered_ || !packet_) {
+  if (!frame_ || !filtered_ || !read_packet_ || !packet_) {
     *message = "Out of memory";
     return Outcome::Failed;
   }

@@ -49,7 +49,8 @@ class Transcoder {
   std::vector<std::unique_ptr<StreamPipeline>> pipelines_;
   FramePtr frame_;
   FramePtr filtered_;
-  PacketPtr packet_;
+  PacketPtr read_packet_;  // from the input
+  PacketPtr packet_;       // from an encoder
   std::string error_;
   int64_t frames_encoded_ = 0;
   int64_t written_us_ = 0;

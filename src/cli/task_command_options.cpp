@@ -1,5 +1,6 @@
 #include "cli/task_command_options.h"
 
+#include "account/account_command_line.h"
 #include "account/sharing_options.h"
 #include "account/video_records.h"
 #include "cli/conversion_options.h"
@@ -17,8 +18,6 @@ namespace {
 const QString kOutput = QStringLiteral("o");
 const QString kFolder = QStringLiteral("d");
 const QString kFormat = QStringLiteral("format");
-const QString kUser = QStringLiteral("user");
-const QString kPassword = QStringLiteral("password");
 
 QCommandLineOption ValueOption(const QStringList& names, const QString& description, const QString& value) {
   return QCommandLineOption(names, description, value);
@@ -105,9 +104,13 @@ bool BuildDownloadTask(const QCommandLineParser& parser, QList<TaskPtr>& tasks, 
   task->Source = address;
   task->Kinds = tkDownload;
   task->DownloadExt = info.SourceExt.isEmpty() ? QStringLiteral(".flv") : info.SourceExt.toLower();
-  if (info.Kind == sites::VideoSiteKind::vsYouTube) {
-    task->UserName = parser.value(kUser).trimmed();
-    task->Password = parser.value(kPassword);
+  // As in the add-task dialog, a YouTube page signs in first with the account
+  // given, or else with the stored default account, when there is one.
+  QString noAccount;
+  const auto account = account::AccountFromCommandLine(parser, noAccount);
+  if (info.Kind == sites::VideoSiteKind::vsYouTube && account) {
+    task->UserName = account->UserName.trimmed();
+    task->Password = account->Password;
   }
   if (formatItem.isEmpty()) {
     task->DownloadFile = destination;
@@ -173,12 +176,10 @@ bool BuildConvertTask(const QCommandLineParser& parser, QList<TaskPtr>& tasks, Q
 
 // --- upload -----------------------------------------------------------------
 
-// The checks of the upload dialog, in its order.
+// The checks of the upload dialog, in its order (the account is checked first).
 bool CheckUploadFields(const QCommandLineParser& parser, bool batch, QString& error) {
   struct Check { QString option; QString message; bool batchToo; };
   const Check checks[] = {
-      {kUser, QStringLiteral("User Name ?"), true},
-      {kPassword, QStringLiteral("Password ?"), true},
       {QStringLiteral("title"), QStringLiteral("Title ?"), false},
       {QStringLiteral("tags"), QStringLiteral("Tags ?"), true},
       {QStringLiteral("category"), QStringLiteral("Category ?"), true},
@@ -201,6 +202,16 @@ bool BuildUploadTasks(const QCommandLineParser& parser, QList<TaskPtr>& tasks, Q
     return false;
   }
   const bool batch = files.size() > 1;
+  QString noAccount;
+  const auto account = account::AccountFromCommandLine(parser, noAccount);
+  if (!account) {
+    error = QStringLiteral("User Name ? (%1)").arg(noAccount);
+    return false;
+  }
+  if (account->Password.trimmed().isEmpty()) {
+    error = QStringLiteral("Password ? (--password)");
+    return false;
+  }
   if (!CheckUploadFields(parser, batch, error)) return false;
   const QString categoryName = parser.value(QStringLiteral("category")).trimmed();
   const QString category = CodeOfName(VideoCategories(), categoryName);
@@ -228,8 +239,8 @@ bool BuildUploadTasks(const QCommandLineParser& parser, QList<TaskPtr>& tasks, Q
     TaskPtr task = TaskNew();
     task->Row = -1;
     task->Kinds = tkUpload;
-    task->UserName = parser.value(kUser).trimmed();
-    task->Password = parser.value(kPassword).trimmed();
+    task->UserName = account->UserName.trimmed();
+    task->Password = account->Password.trimmed();
     task->UploadParams = shared;
     task->UploadParams.FileName = info.absoluteFilePath();
     task->UploadParams.Title = batch ? info.fileName() : parser.value(QStringLiteral("title")).trimmed();
@@ -251,16 +262,13 @@ bool TaskCommandOf(const QString& name, TaskCommand& command) {
 }
 
 void SetUpTaskParser(TaskCommand command, QCommandLineParser& parser) {
-  const QCommandLineOption user(kUser, QStringLiteral("Account user name."), QStringLiteral("U"));
-  const QCommandLineOption password(kPassword, QStringLiteral("Account password."), QStringLiteral("P"));
   switch (command) {
     case TaskCommand::Download:
       parser.addPositionalArgument(QStringLiteral("TEXT"), QStringLiteral("Video page address, embed code or media address."));
       parser.addOption(ValueOption({kOutput}, QStringLiteral("Save to this file."), QStringLiteral("FILE")));
       parser.addOption(ValueOption({kFolder}, QStringLiteral("Save into this folder under the proposed name."), QStringLiteral("DIR")));
       parser.addOptions(ConversionCommandLineOptions());
-      parser.addOption(user);
-      parser.addOption(password);
+      parser.addOptions(account::AccountCommandLineOptions());
       break;
     case TaskCommand::Convert:
       parser.addPositionalArgument(QStringLiteral("INPUT"), QStringLiteral("The media file to convert."));
@@ -269,8 +277,7 @@ void SetUpTaskParser(TaskCommand command, QCommandLineParser& parser) {
       break;
     case TaskCommand::Upload:
       parser.addPositionalArgument(QStringLiteral("FILE"), QStringLiteral("Files to upload (several: each titled with its file name)."), QStringLiteral("FILE..."));
-      parser.addOption(user);
-      parser.addOption(password);
+      parser.addOptions(account::AccountCommandLineOptions());
       parser.addOption(ValueOption({QStringLiteral("title")}, QStringLiteral("Title."), QStringLiteral("T")));
       parser.addOption(ValueOption({QStringLiteral("tags")}, QStringLiteral("Tags, space separated."), QStringLiteral("K")));
       parser.addOption(ValueOption({QStringLiteral("category")}, QStringLiteral("Category name."), QStringLiteral("NAME")));

@@ -181,6 +181,21 @@ TEST_F(TaskCommands, ATaskFileRunsItsLinesAsOneListAndNamesTheLineOfAnError) {
       << "a task file with an error runs nothing";
 }
 
+TEST_F(TaskCommands, AYouTubeDownloadSignsInWithTheStoredPasswordOfTheAccountGiven) {
+  const QString main = QStringLiteral("www.youtube.com");
+  site_.Serve(main, "/signup", FakeResponse::Redirect("/index", 303).WithCookie("LOGIN_INFO=in; path=/; domain=.youtube.com"));
+  site_.Serve(main, "/watch", FakeResponse::Page(R"({"video_id": "AbC-12", "t": "vjVQa1PpcFN"})"));
+  site_.Serve(main, "/get_video", FakeResponse::Page(QByteArray(3000, 'y'), "video/x-flv"));
+  ASSERT_EQ(Run({"accounts", "save", "joe", "s3cret"}).exitCode, 0);
+  const CliRun run = Run({"--json", "download", "http://www.youtube.com/watch?v=AbC-12", "-d", out_.path(),
+                          "--user", "joe"});
+  EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
+  const auto signIns = site_.RequestsTo(main, "/signup");
+  ASSERT_EQ(signIns.size(), 1);
+  EXPECT_TRUE(signIns[0].body.contains("username=joe&password=s3cret&")) << signIns[0].body.toStdString();
+  EXPECT_EQ(QFile(Path(QStringLiteral("yt_AbC.flv"))).size(), 3000) << run.out.toStdString();  // the id ends at "-"
+}
+
 TEST_F(TaskCommands, UploadingSeveralFilesTitlesEachWithItsFileName) {
   const QString main = QStringLiteral("www.youtube.com");
   site_.Serve(main, "/signup", FakeResponse::Redirect("/index", 303).WithCookie("LOGIN_INFO=in; path=/; domain=.youtube.com"));

@@ -1,0 +1,85 @@
+#include "tasks/runner_context.h"
+
+#include "tasks/task_grid.h"
+#include "tasks/task_list.h"
+
+namespace tollimar {
+
+RunnerContext::RunnerContext(TaskGridModel& grid, TaskList& list, QString libraryFolder,
+                             RunnerNotifications notifications, UiDispatcher& ui, RunLog& log)
+    : grid_(grid),
+      list_(list),
+      library_folder_(std::move(libraryFolder)),
+      notifications_(std::move(notifications)),
+      ui_(ui),
+      log_(log) {}
+
+TaskPtr RunnerContext::Task() const {
+  std::lock_guard<std::mutex> guard(task_lock_);
+  return task_;
+}
+
+void RunnerContext::SetTask(TaskPtr task) {
+  std::lock_guard<std::mutex> guard(task_lock_);
+  task_ = std::move(task);
+}
+
+void RunnerContext::SetState(int code) {
+  const TaskPtr task = Task();
+  if (!task) return;
+  const int state = UpdateTask(task, [code](TzelTaskItem& record) {
+    if (record.State != TaskState::Break) record.State = code;
+    return record.State;
+  });
+  if (notifications_.StateChanged) ui_.RunSync([&] { notifications_.StateChanged(state); });
+}
+
+int RunnerContext::State() const {
+  const TaskPtr task = Task();
+  if (!task) return -1;
+  return UpdateTask(task, [](const TzelTaskItem& record) { return record.State; });
+}
+
+void RunnerContext::Log(const QString& text) {
+  ui_.RunSync([&] { log_.AppendLine(text); });
+}
+
+void RunnerContext::AfterDraw(const TaskPtr& task) {
+  throttle_.Drawn();
+  if (task && notifications_.TaskDrawn) notifications_.TaskDrawn(task);
+}
+
+void RunnerContext::RedrawAll() {
+  const TaskPtr task = Task();
+  ui_.RunSync([&] {
+    RenderAllTasks(grid_, list_);
+    AfterDraw(task);
+  });
+}
+
+void RunnerContext::RedrawRow() {
+  const TaskPtr task = Task();
+  if (!task) return;
+  ui_.RunSync([&] {
+    RenderTaskRow(grid_, task);
+    AfterDraw(task);
+  });
+}
+
+void RunnerContext::RedrawProgress() {
+  if (throttle_.Admit()) RedrawRow();
+}
+
+void RunnerContext::FlushProgress() {
+  if (throttle_.TakePending()) RedrawRow();
+}
+
+void RunnerContext::Notify(const std::function<void()>& notification) {
+  if (notification) ui_.RunSync(notification);
+}
+
+void RunnerContext::NotifyRunBegun() { Notify(notifications_.RunBegun); }
+void RunnerContext::NotifyRunEnded() { Notify(notifications_.RunEnded); }
+void RunnerContext::NotifyTaskEnded() { Notify(notifications_.TaskEnded); }
+
+}  // namespace tollimar

@@ -54,7 +54,7 @@ class ConversionStep {
   bool SetUp(const QString& libraryFolder);
   void Fail(int state) { host_.SetTaskState(task_, state); }
   void OnProgress(int64_t current, int64_t total);
-  void OnTerminate(int index, bool finished, bool exception);
+  void OnTerminate(int index, bool finished, bool exception, const QString& reason);
   void OnLog(int index, TLogLevel level, const QString& message);
   int State() const {
     return UpdateTask(task_, [](const TzelTaskItem& t) { return t.State; });
@@ -83,9 +83,13 @@ void ConversionStep::OnProgress(int64_t current, int64_t total) {
   }
 }
 
-void ConversionStep::OnTerminate(int index, bool finished, bool exception) {
+void ConversionStep::OnTerminate(int index, bool finished, bool exception, const QString& reason) {
   if (index != 0) return;
   if (exception) {
+    // The quiet log level hides the converter's own lines, so the one that
+    // says why the job failed is written here; the task's state alone
+    // would leave the user guessing.
+    if (!reason.isEmpty()) OnLog(index, llError, reason);
     host_.SetTaskState(task_, TaskState::Failed);
     host_.RedrawTaskRow(task_);
   }
@@ -105,8 +109,8 @@ bool ConversionStep::SetUp(const QString& libraryFolder) {
   converter.OnProgress = [this](int, int64_t, int, int64_t current, double, double, int64_t, int64_t total) {
     OnProgress(current, total);
   };
-  converter.OnTerminate = [this](int index, bool finished, bool exception, const QString&) {
-    OnTerminate(index, finished, exception);
+  converter.OnTerminate = [this](int index, bool finished, bool exception, const QString& reason) {
+    OnTerminate(index, finished, exception, reason);
   };
   converter.OnLog = [this](int index, TLogLevel level, const QString& message) { OnLog(index, level, message); };
   UpdateTask(task_, [this](TzelTaskItem& t) { t.Converter = resource_; });

@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <QRegularExpression>
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -166,6 +167,9 @@ TEST_F(ConversionJob, AConverterErrorEndsAsFailed) {
   task->OutputOptions.FileName = QDir(folder_.path()).filePath(QStringLiteral("no/such/folder/out.mp4"));
   ASSERT_TRUE(Run(task));
   EXPECT_EQ(SnapshotTask(task).State, TaskState::Failed);
+  // The reason reaches the run log even at the quiet log level.
+  const QStringList reasons = host_.lines().filter(QRegularExpression(QStringLiteral("^  #0\\.1: .+")));
+  EXPECT_EQ(reasons.size(), 1) << host_.lines().join(QLatin1Char('\n')).toStdString();
 }
 
 TEST_F(ConversionJob, BreakStopsTheJobWithinOneProgressInterval) {

@@ -3,6 +3,7 @@
 #include "../convert/conversion_harness.h"
 #include "fixtures/fake_site/fake_site.h"
 #include "support/cli_process.h"
+#include "support/file_bytes.h"
 
 #include <QDir>
 #include <QFile>
@@ -62,9 +63,7 @@ class TaskCommands : public ::testing::Test {
 
   QString WriteTaskFile(const QString& text) {
     const QString path = Path(QStringLiteral("tasks.txt"));
-    QFile file(path);
-    file.open(QIODevice::WriteOnly | QIODevice::Truncate);
-    file.write(text.toUtf8());
+    WriteAll(path, text.toUtf8());
     return path;
   }
 
@@ -106,10 +105,7 @@ TEST_F(TaskCommands, DownloadWithAFormatGoesThroughTheTemporaryFolderAndConverts
 }
 
 TEST_F(TaskCommands, BadInputGivesAClearMessageAndTheRightExitCode) {
-  QFile notMedia(Path(QStringLiteral("notes.avi")));
-  notMedia.open(QIODevice::WriteOnly);
-  notMedia.write("not a video\n");
-  notMedia.close();
+  WriteAll(Path(QStringLiteral("notes.avi")), "not a video\n");
   const QString blocked = Path(QStringLiteral("notes.avi")) + QStringLiteral("/sub");
   struct Case {
     const char* name;
@@ -196,11 +192,8 @@ TEST_F(TaskCommands, UploadingSeveralFilesTitlesEachWithItsFileName) {
   site_.Serve(main, "/my_videos_edit2", FakeResponse::Page("saved"));
   site_.Serve(QStringLiteral("uploads.youtube.com"), "/my_videos_post_json",
               FakeResponse::Redirect("http://www.youtube.com/my_videos_upload?video_id=V1", 303));
-  for (const char* name : {"first.avi", "second.avi"}) {
-    QFile file(Path(QString::fromLatin1(name)));
-    file.open(QIODevice::WriteOnly);
-    file.write(QByteArray(20000, 'u'));
-  }
+  for (const char* name : {"first.avi", "second.avi"})
+    WriteAll(Path(QString::fromLatin1(name)), QByteArray(20000, 'u'));
   const CliRun run = Run({"--json", "upload", Path("first.avi"), Path("second.avi"), "--user", "joe", "--password",
                           "pw", "--tags", "sea sun", "--category", "Comedy", "--description", "By the sea",
                           "--ratings", "no"});

@@ -3,29 +3,17 @@
 
 #include "fixture_file.h"
 #include "site_test_base.h"
+#include "support/cli_process.h"
 #include "support/temp_home.h"
 
-#include <QJsonDocument>
 #include <QJsonObject>
-#include <QProcess>
 
 namespace tollimar::account {
 namespace {
 
 using namespace test;
-
-struct CliRun {
-  int exitCode = -1;
-  QString out;
-  QString err;
-
-  QList<QJsonObject> JsonLines() const {
-    QList<QJsonObject> objects;
-    for (const QString& line : out.split(QLatin1Char('\n'), Qt::SkipEmptyParts))
-      objects.append(QJsonDocument::fromJson(line.toUtf8()).object());
-    return objects;
-  }
-};
+using tollimar::test::CliRun;
+using tollimar::test::RunCli;
 
 // The one line of a command's --json result.
 QList<QJsonObject> OkLine(bool ok) { return {QJsonObject{{"ok", ok}}}; }
@@ -41,17 +29,6 @@ class AccountCommands : public SiteTest {
     site_.Serve(kMainHost, "/my_videos", FakeResponse::Page(test::FixturePage("my_videos.html").toUtf8()));
   }
 
-  CliRun Run(QStringList args) {
-    QProcess process;
-    process.start(QStringLiteral(TOLLIMAR_CLI), args);
-    CliRun run;
-    if (!process.waitForFinished(30000)) return run;
-    run.exitCode = process.exitCode();
-    run.out = QString::fromUtf8(process.readAllStandardOutput());
-    run.err = QString::fromUtf8(process.readAllStandardError());
-    return run;
-  }
-
   QList<RecordedRequest> Posts(const QString& path) const {
     QList<RecordedRequest> posts;
     for (const RecordedRequest& r : site_.RequestsTo(kMainHost, path))
@@ -63,28 +40,28 @@ class AccountCommands : public SiteTest {
 };
 
 TEST_F(AccountCommands, AccountsAreSavedListedAndDeleted) {
-  EXPECT_EQ(Run({"accounts", "save", "alice", "a&b"}).exitCode, 0);
-  EXPECT_EQ(Run({"accounts", "save", "bob", "pw"}).exitCode, 0);
-  const CliRun list = Run({"--json", "accounts", "list"});
+  EXPECT_EQ(RunCli({"accounts", "save", "alice", "a&b"}).exitCode, 0);
+  EXPECT_EQ(RunCli({"accounts", "save", "bob", "pw"}).exitCode, 0);
+  const CliRun list = RunCli({"--json", "accounts", "list"});
   EXPECT_EQ(list.exitCode, 0);
-  ASSERT_EQ(list.JsonLines().size(), 2) << list.out.toStdString();
-  EXPECT_EQ(list.JsonLines()[0], (QJsonObject{{"UserName", "alice"}, {"Default", false}}));
-  EXPECT_EQ(list.JsonLines()[1], (QJsonObject{{"UserName", "bob"}, {"Default", true}}));
-  EXPECT_EQ(Run({"accounts"}).out, QStringLiteral("alice\nbob (default)\n"));
+  ASSERT_EQ(list.json.size(), 2) << list.out.toStdString();
+  EXPECT_EQ(list.json[0], (QJsonObject{{"UserName", "alice"}, {"Default", false}}));
+  EXPECT_EQ(list.json[1], (QJsonObject{{"UserName", "bob"}, {"Default", true}}));
+  EXPECT_EQ(RunCli({"accounts"}).out, QStringLiteral("alice\nbob (default)\n"));
 
-  const CliRun missing = Run({"accounts", "delete", "carol"});
+  const CliRun missing = RunCli({"accounts", "delete", "carol"});
   EXPECT_EQ(missing.exitCode, 1);
   EXPECT_TRUE(missing.err.contains(QStringLiteral("carol")));
-  EXPECT_EQ(Run({"accounts", "delete", " ALICE "}).exitCode, 0);
-  EXPECT_EQ(Run({"accounts", "list"}).out, QStringLiteral("bob\n"));
-  EXPECT_EQ(Run({"accounts", "save"}).exitCode, 2);
-  EXPECT_EQ(Run({"accounts", "rename", "a"}).exitCode, 2);
+  EXPECT_EQ(RunCli({"accounts", "delete", " ALICE "}).exitCode, 0);
+  EXPECT_EQ(RunCli({"accounts", "list"}).out, QStringLiteral("bob\n"));
+  EXPECT_EQ(RunCli({"accounts", "save"}).exitCode, 2);
+  EXPECT_EQ(RunCli({"accounts", "rename", "a"}).exitCode, 2);
 }
 
 TEST_F(AccountCommands, MyVideosListsEveryRowWithItsSlots) {
-  const CliRun run = Run({"--json", "myvideos", "--user", "joe", "--password", "right"});
+  const CliRun run = RunCli({"--json", "myvideos", "--user", "joe", "--password", "right"});
   ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
-  const QList<QJsonObject> items = run.JsonLines();
+  const QList<QJsonObject> items = run.json;
   ASSERT_EQ(items.size(), 4);
   const QStringList slotNames{"PageToken", "vid",     "Title",    "Description", "DateAdded", "Duration",
                           "Views",     "Rating",  "Comments", "Responses",   "Privacy",   "RawFile",
@@ -99,7 +76,7 @@ TEST_F(AccountCommands, MyVideosListsEveryRowWithItsSlots) {
   EXPECT_EQ(items[2]["Privacy"].toString(), QStringLiteral("Private"));
   EXPECT_EQ(site_.RequestsTo(kMainHost, "/my_videos").at(0).Cookie("LOGIN_INFO"), "in");
 
-  const CliRun text = Run({"myvideos", "--user", "joe", "--password", "right"});
+  const CliRun text = RunCli({"myvideos", "--user", "joe", "--password", "right"});
   EXPECT_TRUE(text.out.startsWith(QStringLiteral("vidA_1-x\tMarch 3, 2009\t03:25\t1,205\tPublic\tCaf")))
       << text.out.toStdString();
 }
@@ -110,7 +87,7 @@ TEST_F(AccountCommands, AFailedSignInIsReportedAndNothingElseIsAsked) {
                                   QStringList{"edit", "vidB", "--user", "joe", "--password", "wrong"},
                                   QStringList{"passwd", "--user", "joe", "--password", "wrong", "--new-password", "x"}}) {
     site_.ClearRequests();
-    const CliRun run = Run(args);
+    const CliRun run = RunCli(args);
     EXPECT_EQ(run.exitCode, 1) << args.join(' ').toStdString();
     EXPECT_EQ(run.err, QStringLiteral("unable to sign in!\n"));
     EXPECT_EQ(site_.RequestCount(), 1);
@@ -118,24 +95,24 @@ TEST_F(AccountCommands, AFailedSignInIsReportedAndNothingElseIsAsked) {
 }
 
 TEST_F(AccountCommands, TheStoredAccountSignsInWhenNoneIsGiven) {
-  ASSERT_EQ(Run({"accounts", "save", "joe", "right"}).exitCode, 0);
-  EXPECT_EQ(Run({"myvideos"}).exitCode, 0);
+  ASSERT_EQ(RunCli({"accounts", "save", "joe", "right"}).exitCode, 0);
+  EXPECT_EQ(RunCli({"myvideos"}).exitCode, 0);
   EXPECT_TRUE(Posts("/signup").at(0).body.contains("&username=joe&password=right&"));
 }
 
 TEST_F(AccountCommands, DeleteSendsTheListedIdsInTheOrderGiven) {
-  const CliRun run = Run({"--json", "delete", "vidC", "vidA_1-x", "--user", "joe", "--password", "right"});
+  const CliRun run = RunCli({"--json", "delete", "vidC", "vidA_1-x", "--user", "joe", "--password", "right"});
   ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
-  EXPECT_EQ(run.JsonLines(), OkLine(true));
+  EXPECT_EQ(run.json, OkLine(true));
   const auto posts = Posts("/video_ajax");
   ASSERT_EQ(posts.size(), 1);
   EXPECT_EQ(posts[0].body, "action_delete_videos=1&v=vidC%2CvidA_1-x&session_token=pg-TOKEN%3D");
 
-  const CliRun unknown = Run({"delete", "vidA_1-x", "nope", "--user", "joe", "--password", "right"});
+  const CliRun unknown = RunCli({"delete", "vidA_1-x", "nope", "--user", "joe", "--password", "right"});
   EXPECT_EQ(unknown.exitCode, 1);
   EXPECT_TRUE(unknown.err.contains(QStringLiteral("\"nope\"")));
   EXPECT_EQ(Posts("/video_ajax").size(), 1);
-  EXPECT_EQ(Run({"delete", "--user", "joe"}).exitCode, 2);
+  EXPECT_EQ(RunCli({"delete", "--user", "joe"}).exitCode, 2);
 }
 
 TEST_F(AccountCommands, EditPostsTheChangesOverWhatTheSiteShows) {
@@ -143,10 +120,10 @@ TEST_F(AccountCommands, EditPostsTheChangesOverWhatTheSiteShows) {
     if (request.method == "GET") return FakeResponse::Page(test::FixturePage("edit_page.html").toUtf8());
     return request.body.contains("field_myvideo_title=fail") ? FakeResponse::Status(500) : FakeResponse::Page("ok");
   });
-  const CliRun run = Run({"--json", "edit", "vidB", "--user", "joe", "--password", "right", "--title", " A & B ",
+  const CliRun run = RunCli({"--json", "edit", "vidB", "--user", "joe", "--password", "right", "--title", " A & B ",
                           "--category", "music", "--comments", "no", "--recorded", "2009-01-23"});
   ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
-  EXPECT_EQ(run.JsonLines(), OkLine(true));
+  EXPECT_EQ(run.json, OkLine(true));
   const auto posts = Posts("/my_videos_edit2");
   ASSERT_EQ(posts.size(), 1);
   const QByteArray& body = posts[0].body;
@@ -157,9 +134,9 @@ TEST_F(AccountCommands, EditPostsTheChangesOverWhatTheSiteShows) {
       << body.toStdString();
   EXPECT_TRUE(body.endsWith("&field_date_yr=2009&field_date_mon=1&field_date_day=23&location=&session_token=second-token=="));
 
-  const CliRun failed = Run({"--json", "edit", "vidB", "--user", "joe", "--password", "right", "--title", "fail"});
+  const CliRun failed = RunCli({"--json", "edit", "vidB", "--user", "joe", "--password", "right", "--title", "fail"});
   EXPECT_EQ(failed.exitCode, 1);
-  EXPECT_EQ(failed.JsonLines(), OkLine(false));
+  EXPECT_EQ(failed.json, OkLine(false));
   EXPECT_EQ(failed.err, QStringLiteral("update failed!\n"));
 }
 
@@ -168,7 +145,7 @@ TEST_F(AccountCommands, EditRefusesBadOptionsBeforeSigningIn) {
                                   QStringList{"edit", "vidB", "--category", "Cooking"},
                                   QStringList{"edit", "vidB", "--comments", "Maybe"},
                                   QStringList{"edit", "vidB", "--private", "--public"}}) {
-    const CliRun run = Run(args + QStringList{"--user", "joe", "--password", "right"});
+    const CliRun run = RunCli(args + QStringList{"--user", "joe", "--password", "right"});
     EXPECT_EQ(run.exitCode, 2) << args.join(' ').toStdString();
   }
   EXPECT_EQ(site_.RequestCount(), 0);
@@ -176,25 +153,25 @@ TEST_F(AccountCommands, EditRefusesBadOptionsBeforeSigningIn) {
 
 TEST_F(AccountCommands, EditNeedsTheValuesTheFormRequires) {
   site_.Serve(kMainHost, "/my_videos_edit2", FakeResponse::Page("<html>no fields</html>"));
-  const CliRun run = Run({"edit", "vidB", "--user", "joe", "--password", "right"});
+  const CliRun run = RunCli({"edit", "vidB", "--user", "joe", "--password", "right"});
   EXPECT_EQ(run.exitCode, 1);
   EXPECT_TRUE(run.err.contains(QStringLiteral("Tags ?"))) << run.err.toStdString();
   EXPECT_TRUE(Posts("/my_videos_edit2").isEmpty());
 }
 
 TEST_F(AccountCommands, PasswdChangesThePasswordAndTheRememberedOne) {
-  ASSERT_EQ(Run({"accounts", "save", "joe", "right"}).exitCode, 0);
+  ASSERT_EQ(RunCli({"accounts", "save", "joe", "right"}).exitCode, 0);
   site_.Serve(kMainHost, "/account_manage", FakeResponse::Page(R"(<input name="session_token" value="s1">)"));
-  const CliRun run = Run({"--json", "passwd", "--new-password", "new&pw"});
+  const CliRun run = RunCli({"--json", "passwd", "--new-password", "new&pw"});
   ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
-  EXPECT_EQ(run.JsonLines(), OkLine(true));
+  EXPECT_EQ(run.json, OkLine(true));
   EXPECT_EQ(Posts("/account_manage").at(0).body,
             "session_token=s1&username=joe&password_old=right&password_1=new%26pw&password_2=new%26pw");
   site_.ClearRequests();
-  Run({"myvideos"});
+  RunCli({"myvideos"});
   EXPECT_TRUE(Posts("/signup").at(0).body.contains("&password=new%26pw&"));
 
-  EXPECT_EQ(Run({"passwd", "--user", "joe", "--password", "right"}).exitCode, 2);
+  EXPECT_EQ(RunCli({"passwd", "--user", "joe", "--password", "right"}).exitCode, 2);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "account/account_store.h"
 
 #include "account/password_cipher.h"
+#include "support/file_bytes.h"
 #include "support/obey_file_permissions.h"
 #include "support/temp_home.h"
 
@@ -10,15 +11,11 @@
 namespace tollimar::account {
 namespace {
 
-void WriteFile(const QString& path, const QByteArray& bytes) {
-  QFile file(path);
-  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-  file.write(bytes);
-}
+using tollimar::test::WriteAll;
 
 TEST(AccountStore, SettingsFilesInTheStoredFormLoad) {
   test::TempHome home;
-  WriteFile(home.file(QStringLiteral("Tollimar.ini")),
+  WriteAll(home.file(QStringLiteral("Tollimar.ini")),
             "[DefaultAccount]\r\nUserName=alice\r\nPassword=0B00000058C0BB9DCA6E7A7D8AEC0F526332DF6A\r\n"
             "[UserAccounts]\r\nalice=0B00000058C0BB9DCA6E7A7D8AEC0F526332DF6A\r\nbob=00000000\r\n");
   QStringList names, passwords;

@@ -2,8 +2,8 @@
 
 #include "site_test_base.h"
 #include "sites/http_transfer.h"
+#include "support/file_bytes.h"
 
-#include <QFile>
 #include <QTemporaryDir>
 
 #include <atomic>
@@ -42,10 +42,7 @@ class Upload : public SiteTest {
   Upload() {
     SignedIn();
     file_ = dir_.filePath(QStringLiteral("holiday clip.avi"));
-    QFile file(file_);
-    file.open(QIODevice::WriteOnly);
-    file.write(QByteArray("RIFF") + QByteArray(5000, 'v'));
-    file.close();
+    tollimar::test::WriteAll(file_, QByteArray("RIFF") + QByteArray(5000, 'v'));
     SetDefaultUploadParameter(record_);
     record_.FileName = file_;
     record_.Title = QStringLiteral("Fish & Chips");

@@ -1,39 +1,16 @@
 #include "file_tree.h"
+#include "support/cli_process.h"
 
 #include <QJsonArray>
-#include <QJsonDocument>
 #include <QJsonObject>
-#include <QProcess>
 #include <gtest/gtest.h>
 
 namespace tollimar::cleaning {
 namespace {
 
+using tollimar::test::CliRun;
 using test::FileTree;
-
-struct CliRun {
-  int exit_code = -1;
-  QString out;
-  QString err;
-};
-
-CliRun RunCli(const QStringList& args) {
-  QProcess process;
-  process.start(QStringLiteral(TOLLIMAR_CLI), args);
-  CliRun run;
-  if (!process.waitForFinished(30000)) return run;
-  run.exit_code = process.exitCode();
-  run.out = QString::fromUtf8(process.readAllStandardOutput());
-  run.err = QString::fromUtf8(process.readAllStandardError());
-  return run;
-}
-
-std::vector<QJsonObject> JsonLines(const QString& out) {
-  std::vector<QJsonObject> objects;
-  for (const QString& line : out.split(QLatin1Char('\n'), Qt::SkipEmptyParts))
-    objects.push_back(QJsonDocument::fromJson(line.toUtf8()).object());
-  return objects;
-}
+using tollimar::test::RunCli;
 
 QString Q(const std::string& text) { return QString::fromStdString(text); }
 
@@ -52,9 +29,9 @@ TEST(DupesCommand, PrintsOneJsonObjectPerGroup) {
   ThreeCopies(tree);
   const CliRun run = RunCli({"--json", "dupes", Q(tree.Path("a")), Q(tree.Path("b")),
                              "--by", "content"});
-  ASSERT_EQ(run.exit_code, 0) << run.err.toStdString();
-  const std::vector<QJsonObject> groups = JsonLines(run.out);
-  ASSERT_EQ(groups.size(), 1u) << run.out.toStdString();
+  ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+  const QList<QJsonObject> groups = run.json;
+  ASSERT_EQ(groups.size(), 1) << run.out.toStdString();
   EXPECT_EQ(groups[0]["Group"].toInt(), 1);
   EXPECT_EQ(groups[0]["Key"].toString(), Q(tree.Path("a/clip.avi")));
   EXPECT_EQ(groups[0]["Count"].toInt(), 3);
@@ -74,14 +51,14 @@ TEST(DupesCommand, DeleteKeepsTheFirstFileOfEachGroup) {
   const CliRun run = RunCli({"--json", "dupes", Q(tree.Path("a")), Q(tree.Path("b")), "--sort",
                              "modified", "--ascending", "--report", report, "--delete", "direct",
                              "--yes"});
-  ASSERT_EQ(run.exit_code, 0) << run.err.toStdString();
+  ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
   EXPECT_TRUE(FileTree::Exists(tree.Path("b/c/clip.avi")));  // oldest first when ascending
   EXPECT_FALSE(FileTree::Exists(tree.Path("a/clip.avi")));
   EXPECT_FALSE(FileTree::Exists(tree.Path("b/clip.avi")));
   EXPECT_TRUE(FileTree::Exists(tree.Path("b/c/other.avi")));
   EXPECT_NE(FileTree::Read(report.toStdString()).find("1 + 2"), std::string::npos);
   int deleted = 0;
-  for (const QJsonObject& line : JsonLines(run.out))
+  for (const QJsonObject& line : run.json)
     if (line["Status"].toString() == "Succeeded") ++deleted;
   EXPECT_EQ(deleted, 2);
 }
@@ -103,7 +80,7 @@ TEST(DupesCommand, BadCommandLinesAreUsageErrors) {
   };
   for (const QStringList& args : cases) {
     const CliRun run = RunCli(args);
-    EXPECT_EQ(run.exit_code, 2) << args.join(' ').toStdString();
+    EXPECT_EQ(run.exitCode, 2) << args.join(' ').toStdString();
   }
   EXPECT_TRUE(FileTree::Exists(tree.Path("a/clip.avi")));
 }
@@ -114,9 +91,9 @@ TEST(ShredCommand, AFailingFileDoesNotStopTheOthers) {
   const QString b = Q(tree.Write("b.txt", "secret b"));
   const QString missing = Q(tree.Path("missing.txt"));
   const CliRun json = RunCli({"--json", "shred", a, missing, b});
-  EXPECT_EQ(json.exit_code, 1);
-  const std::vector<QJsonObject> lines = JsonLines(json.out);
-  ASSERT_EQ(lines.size(), 3u);
+  EXPECT_EQ(json.exitCode, 1);
+  const QList<QJsonObject> lines = json.json;
+  ASSERT_EQ(lines.size(), 3);
   EXPECT_EQ(lines[0], (QJsonObject{{"Path", a}, {"ok", true}}));
   EXPECT_EQ(lines[1], (QJsonObject{{"Path", missing}, {"ok", false}}));
   EXPECT_EQ(lines[2], (QJsonObject{{"Path", b}, {"ok", true}}));
@@ -124,7 +101,7 @@ TEST(ShredCommand, AFailingFileDoesNotStopTheOthers) {
   EXPECT_FALSE(FileTree::Exists(b.toStdString()));
 
   const CliRun text = RunCli({"shred", missing});
-  EXPECT_EQ(text.exit_code, 1);
+  EXPECT_EQ(text.exitCode, 1);
   EXPECT_TRUE(text.err.contains(missing + "is error"));
 }
 

@@ -6,9 +6,9 @@
 #include "convert/format_list.h"
 #include "media_facts.h"
 #include "tasks/task_list.h"
+#include "support/file_bytes.h"
 
 #include <QDir>
-#include <QFile>
 #include <QTemporaryDir>
 
 #include <QRegularExpression>
@@ -142,12 +142,10 @@ TEST_F(ConversionJob, ADownloadingTaskConvertsTheDownloadedFile) {
 }
 
 TEST_F(ConversionJob, SetUpFailuresEndAsConvertFailed) {
-  QFile text(QDir(folder_.path()).filePath(QStringLiteral("readme.avi")));
-  ASSERT_TRUE(text.open(QIODevice::WriteOnly));
-  text.write("not a film\n");
-  text.close();
+  const QString text = QDir(folder_.path()).filePath(QStringLiteral("readme.avi"));
+  WriteAll(text, "not a film\n");
 
-  const TaskPtr not_media = ConvertTaskOf(text.fileName(), QStringLiteral(".mp4"));
+  const TaskPtr not_media = ConvertTaskOf(text, QStringLiteral(".mp4"));
   ASSERT_TRUE(Run(not_media));
   EXPECT_EQ(SnapshotTask(not_media).State, TaskState::ConvertFailed);
   EXPECT_TRUE(host_.lines().isEmpty());

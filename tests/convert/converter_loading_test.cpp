@@ -4,9 +4,9 @@
 #include "conversion_harness.h"
 #include "convert/converter_library.h"
 #include "convert/tccav_converter.h"
+#include "support/file_bytes.h"
 
 #include <QDir>
-#include <QFile>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -17,10 +17,7 @@ namespace {
 TEST(ConverterLoading, FailsWithoutAWorkingPluginAndSucceedsOnceItIsThere) {
   QTemporaryDir empty;
   QTemporaryDir broken;
-  QFile fake(QDir(broken.path()).filePath(QString::fromLatin1(kConverterPluginName)));
-  ASSERT_TRUE(fake.open(QIODevice::WriteOnly));
-  fake.write("not a shared object");
-  fake.close();
+  WriteAll(QDir(broken.path()).filePath(QString::fromLatin1(kConverterPluginName)), "not a shared object");
 
   TCCAVConverter converter;
   EXPECT_FALSE(converter.LoadAVLib(empty.path()));

@@ -3,6 +3,7 @@
 #include "conversion_harness.h"
 #include "convert/tccav_converter.h"
 #include "media_facts.h"
+#include "support/file_bytes.h"
 
 #include <QDir>
 #include <QFile>
@@ -56,10 +57,7 @@ TEST(Converter, ProbeDescribesTheFile) {
 TEST(Converter, RefusesFilesThatAreNoMedia) {
   QTemporaryDir folder;
   const QString text = QDir(folder.path()).filePath(QStringLiteral("notes.avi"));
-  QFile file(text);
-  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-  file.write(QByteArray("This is a shopping list, not a film.\n").repeated(50));
-  file.close();
+  WriteAll(text, QByteArray("This is a shopping list, not a film.\n").repeated(50));
   const QString truncated_mp4 = MakeClipCopy(folder.path(), QStringLiteral(".mp4"));
   ASSERT_TRUE(Truncate(truncated_mp4, 0.5));
 

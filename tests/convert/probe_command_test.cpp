@@ -1,34 +1,21 @@
 // tollimar-cli probe, run as scripts run it.
 
 #include "conversion_harness.h"
+#include "support/cli_process.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QProcess>
 
 #include <gtest/gtest.h>
 
 namespace tollimar::test {
 namespace {
 
-struct Outcome {
-  int exit_code = -1;
-  QByteArray out;
-  QByteArray err;
-};
-
-Outcome RunCli(const QStringList& arguments) {
-  QProcess cli;
-  cli.start(QStringLiteral(TOLLIMAR_PROGRAM_DIR "/tollimar-cli"), arguments);
-  if (!cli.waitForFinished(30000)) return {};
-  return {cli.exitCode(), cli.readAllStandardOutput(), cli.readAllStandardError()};
-}
-
 TEST(ProbeCommand, PrintsTheDescriptionAsJsonLines) {
-  const Outcome outcome = RunCli({QStringLiteral("probe"), QStringLiteral("--json"), TestClip()});
-  ASSERT_EQ(outcome.exit_code, 0) << outcome.err.toStdString();
-  const QList<QByteArray> lines = outcome.out.trimmed().split('\n');
+  const CliRun outcome = RunCli({QStringLiteral("probe"), QStringLiteral("--json"), TestClip()});
+  ASSERT_EQ(outcome.exitCode, 0) << outcome.err.toStdString();
+  const QList<QByteArray> lines = outcome.out.toUtf8().trimmed().split('\n');
   ASSERT_EQ(lines.size(), 1);
   const QJsonArray description = QJsonDocument::fromJson(lines[0]).object().value(QStringLiteral("lines")).toArray();
   ASSERT_GE(description.size(), 8);
@@ -37,18 +24,18 @@ TEST(ProbeCommand, PrintsTheDescriptionAsJsonLines) {
 }
 
 TEST(ProbeCommand, PrintsPlainLinesWithoutJson) {
-  const Outcome outcome = RunCli({QStringLiteral("probe"), TestClip()});
-  ASSERT_EQ(outcome.exit_code, 0) << outcome.err.toStdString();
-  EXPECT_TRUE(outcome.out.startsWith("File Name: " + TestClip().toUtf8() + "\n"));
+  const CliRun outcome = RunCli({QStringLiteral("probe"), TestClip()});
+  ASSERT_EQ(outcome.exitCode, 0) << outcome.err.toStdString();
+  EXPECT_TRUE(outcome.out.startsWith("File Name: " + TestClip() + "\n"));
   EXPECT_TRUE(outcome.out.contains("\nDuration: 00:00:02.00\n"));
 }
 
 TEST(ProbeCommand, ExitCodesTellFailureFromBadUsage) {
-  const Outcome missing = RunCli({QStringLiteral("probe"), QStringLiteral("/nonexistent/clip.mp4")});
-  EXPECT_EQ(missing.exit_code, 1);
+  const CliRun missing = RunCli({QStringLiteral("probe"), QStringLiteral("/nonexistent/clip.mp4")});
+  EXPECT_EQ(missing.exitCode, 1);
   EXPECT_TRUE(missing.out.isEmpty());
   EXPECT_TRUE(missing.err.contains("/nonexistent/clip.mp4")) << missing.err.toStdString();
-  EXPECT_EQ(RunCli({QStringLiteral("probe")}).exit_code, 2);
+  EXPECT_EQ(RunCli({QStringLiteral("probe")}).exitCode, 2);
 }
 
 }  // namespace

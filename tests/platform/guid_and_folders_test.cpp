@@ -1,8 +1,8 @@
 #include "platform/guid_text.h"
 #include "platform/special_folders.h"
+#include "support/file_bytes.h"
 
 #include <QDir>
-#include <QFile>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -20,10 +20,7 @@ TEST(GuidText, HasTheUsualFormAndIsFreshEachTime) {
 
 TEST(SpecialFolders, VideosFolderIsTheUsersXdgVideosFolder) {
   QTemporaryDir config;
-  QFile dirs(config.filePath(QStringLiteral("user-dirs.dirs")));
-  ASSERT_TRUE(dirs.open(QIODevice::WriteOnly));
-  dirs.write("XDG_VIDEOS_DIR=\"$HOME/Filme\"\n");
-  dirs.close();
+  test::WriteAll(config.filePath(QStringLiteral("user-dirs.dirs")), "XDG_VIDEOS_DIR=\"$HOME/Filme\"\n");
   const QByteArray previous = qgetenv("XDG_CONFIG_HOME");
   qputenv("XDG_CONFIG_HOME", config.path().toLocal8Bit());
   const QString folder = CommonVideosFolder();

@@ -1,4 +1,5 @@
 #include "platform/profile_file.h"
+#include "support/file_bytes.h"
 #include "support/obey_file_permissions.h"
 
 #include <QDir>
@@ -9,16 +10,8 @@
 namespace tollimar {
 namespace {
 
-QByteArray ReadAll(const QString& path) {
-  QFile file(path);
-  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-void WriteAll(const QString& path, const QByteArray& bytes) {
-  QFile file(path);
-  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-  ASSERT_EQ(file.write(bytes), bytes.size());
-}
+using test::ReadAll;
+using test::WriteAll;
 
 // Written by hand: a comment before any section, blank lines, CRLF and LF
 // endings mixed, mixed-case names, spaces and tabs around "=".

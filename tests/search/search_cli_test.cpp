@@ -2,9 +2,9 @@
 // the fake site.
 
 #include "fake_result_pages.h"
+#include "support/cli_process.h"
 #include "support/temp_home.h"
 
-#include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
 #include <gtest/gtest.h>
@@ -16,23 +16,8 @@ using tollimar::test::FakeSite;
 using tollimar::test::ProxyThroughFakeSite;
 using tollimar::test::RecordedRequest;
 
-struct CliRun {
-  int exitCode = -1;
-  QList<QJsonObject> objects;  // the --json lines
-  QString out;
-};
-
-CliRun RunCli(const QStringList& args) {
-  QProcess process;
-  process.start(QStringLiteral(TOLLIMAR_CLI), args);
-  CliRun run;
-  if (!process.waitForFinished(30000)) return run;
-  run.exitCode = process.exitCode();
-  run.out = QString::fromUtf8(process.readAllStandardOutput());
-  for (const QString& line : run.out.split(u'\n', Qt::SkipEmptyParts))
-    run.objects.append(QJsonDocument::fromJson(line.toUtf8()).object());
-  return run;
-}
+using tollimar::test::CliRun;
+using tollimar::test::RunCli;
 
 struct CliTest : ::testing::Test {
   FakeSite site;
@@ -50,9 +35,9 @@ TEST_F(CliTest, SearchPrintsEveryItemOfBothSitesWithItsSlotsAndPage) {
   });
   const CliRun run = RunCli({"--json", "search", "grey", "cats", "--safe"});
   EXPECT_EQ(run.exitCode, 0);
-  ASSERT_EQ(run.objects.size(), 3) << run.out.toStdString();
+  ASSERT_EQ(run.json.size(), 3) << run.out.toStdString();
   int youtube = 0;
-  for (const QJsonObject& item : run.objects) {
+  for (const QJsonObject& item : run.json) {
     EXPECT_EQ(item.size(), 17);
     EXPECT_EQ(item.value("page").toInt(), 1);
     if (item.value("sitetype").toString() == QLatin1String("youtube")) {
@@ -84,17 +69,17 @@ TEST_F(CliTest, BrowseBuildsTheListAddressesOfTheChosenNames) {
   const CliRun one = RunCli({"--json", "browse", "--list", "Most Viewed", "--time", "This Week", "--category",
                              "Music", "--pages", "2"});
   EXPECT_EQ(one.exitCode, 0);
-  ASSERT_EQ(one.objects.size(), 2);
-  EXPECT_EQ(one.objects[1].value("vid").toString(), QStringLiteral("c10p2"));
-  EXPECT_EQ(one.objects[1].value("page").toInt(), 2);
+  ASSERT_EQ(one.json.size(), 2);
+  EXPECT_EQ(one.json[1].value("vid").toString(), QStringLiteral("c10p2"));
+  EXPECT_EQ(one.json[1].value("page").toInt(), 2);
   EXPECT_EQ(site.Requests().front().url, QStringLiteral("http://www.youtube.com/browse?s=mp&t=w&c=10&cr=US&p=1"));
 
   site.ClearRequests();
   const CliRun all = RunCli({"--json", "browse", "--list", "Featured", "--pages", "1"});
   EXPECT_EQ(all.exitCode, 0);
-  ASSERT_EQ(all.objects.size(), 15);
-  EXPECT_EQ(all.objects.front().value("vid").toString(), QStringLiteral("c2p1"));
-  EXPECT_EQ(all.objects.back().value("vid").toString(), QStringLiteral("c19p1"));
+  ASSERT_EQ(all.json.size(), 15);
+  EXPECT_EQ(all.json.front().value("vid").toString(), QStringLiteral("c2p1"));
+  EXPECT_EQ(all.json.back().value("vid").toString(), QStringLiteral("c19p1"));
 }
 
 TEST_F(CliTest, BrowseRefusesUnknownNames) {
@@ -110,8 +95,8 @@ TEST_F(CliTest, ResolvePrintsTheMediaAddressOrExitsOne) {
              FakeResponse::Page(R"({"video_id": "abc", "t": "tok"})"));
   const CliRun found = RunCli({"--json", "resolve", "http://www.youtube.com/watch?v=abc"});
   EXPECT_EQ(found.exitCode, 0);
-  ASSERT_EQ(found.objects.size(), 1);
-  EXPECT_EQ(found.objects[0].value("MediaUrl").toString(),
+  ASSERT_EQ(found.json.size(), 1);
+  EXPECT_EQ(found.json[0].value("MediaUrl").toString(),
             QStringLiteral("http://www.youtube.com/get_video?video_id=abc&t=tok"));
 
   const CliRun missing = RunCli({"resolve", "http://video.google.com/videoplay?docid=1"});
@@ -143,7 +128,7 @@ TEST_F(CliTest, ResolveWithAnAccountSignsInConfirmsAgeAndFetchesWithTheCookies) 
 TEST_F(CliTest, InterruptedSearchAbortsItsFetchAndExits130) {
   site.Serve(QStringLiteral("www.youtube.com"), QStringLiteral("/results"), FakeResponse::SlowEndless());
   QProcess process;
-  process.start(QStringLiteral(TOLLIMAR_CLI), {"search", "cats", "--site", "youtube"});
+  tollimar::test::StartCli(process, {"search", "cats", "--site", "youtube"});
   ASSERT_TRUE(site.WaitForRequests(1));
   process.terminate();  // SIGTERM, handled as an interrupt
   ASSERT_TRUE(process.waitForFinished(10000));
@@ -153,8 +138,8 @@ TEST_F(CliTest, InterruptedSearchAbortsItsFetchAndExits130) {
 TEST(ClassifyCli, PrintsTheKindAndFileName) {
   const CliRun run = RunCli({"--json", "classify", "http://www.youtube.com/watch?v=ab-cd"});
   EXPECT_EQ(run.exitCode, 0);
-  ASSERT_EQ(run.objects.size(), 1);
-  const QJsonObject info = run.objects[0];
+  ASSERT_EQ(run.json.size(), 1);
+  const QJsonObject info = run.json[0];
   EXPECT_EQ(info.value("Kind").toString(), QStringLiteral("vsYouTube"));
   EXPECT_EQ(info.value("VideoId").toString(), QStringLiteral("ab"));
   EXPECT_EQ(info.value("FileName").toString(), QStringLiteral("yt_ab.flv"));

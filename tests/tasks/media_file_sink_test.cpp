@@ -1,5 +1,7 @@
 #include "tasks/media_file_sink.h"
 
+#include "support/file_bytes.h"
+
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -11,21 +13,13 @@
 namespace tollimar {
 namespace {
 
-QByteArray ReadAll(const QString& path) {
-  QFile file(path);
-  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
-}
-
-void WriteFile(const QString& path, const QByteArray& data) {
-  QFile file(path);
-  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-  file.write(data);
-}
+using test::ReadAll;
+using test::WriteAll;
 
 TEST(MediaFileSink, WritesBesideTheTargetAndReplacesItAtTheEnd) {
   QTemporaryDir folder;
   const QString target = folder.filePath(QStringLiteral("video.flv"));
-  WriteFile(target, "older download");
+  WriteAll(target, "older download");
   MediaFileSink sink(target);
   ASSERT_TRUE(sink.Open()) << sink.ErrorText().toStdString();
   sink.Device().write("part of the new one");
@@ -68,7 +62,7 @@ class FileSizeLimit {
 TEST(MediaFileSink, DataThatCannotBeWrittenLeavesTheOlderFileAndNoTemporaryFile) {
   QTemporaryDir folder;
   const QString target = folder.filePath(QStringLiteral("video.flv"));
-  WriteFile(target, "older download");
+  WriteAll(target, "older download");
   MediaFileSink sink(target);
   ASSERT_TRUE(sink.Open());
   {

@@ -1,8 +1,8 @@
 #include "runner_harness.h"
 
 #include "account/video_records.h"
+#include "support/file_bytes.h"
 
-#include <QFile>
 
 namespace tollimar::test {
 namespace {
@@ -73,10 +73,7 @@ class RunnerUpload : public RunnerAccount {
  protected:
   RunnerUpload() {
     file_ = PathOf(QStringLiteral("holiday.avi"));
-    QFile file(file_);
-    file.open(QIODevice::WriteOnly);
-    file.write(QByteArray("RIFF") + QByteArray(300000, 'v'));
-    file.close();
+    WriteAll(file_, QByteArray("RIFF") + QByteArray(300000, 'v'));
     site_.Serve(kMainHost, "/my_videos_upload",
                 FakeResponse::Page("<input name=\"upload_key\" value=\"KEY-1\">"
                                    "gXSRF_token = 'up1'; gXSRF_token = 'up2=';"));

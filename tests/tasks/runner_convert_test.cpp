@@ -1,6 +1,7 @@
 #include "runner_harness.h"
 
 #include "../convert/conversion_harness.h"
+#include "support/file_bytes.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -51,10 +52,7 @@ TEST_F(RunnerConvert, ConvertsAndLogsTheJob) {
 
 TEST_F(RunnerConvert, AnInputThatIsNotMediaFailsAndTheRunGoesOn) {
   const QString text = PathOf(QStringLiteral("notes.avi"));
-  QFile file(text);
-  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-  file.write("just some words, not a video\n");
-  file.close();
+  WriteAll(text, "just some words, not a video\n");
   const TaskPtr bad = AddConvert(text, QStringLiteral("notes.mp4"), QStringLiteral(".mp4"));
   const TaskPtr good = AddConvert(TestClip(), QStringLiteral("good.flv"), QStringLiteral(".flv"));
   RunToEnd();

@@ -1,4 +1,5 @@
 #include "runner_harness.h"
+#include "support/file_bytes.h"
 
 #include "tasks/task_grid.h"
 
@@ -11,11 +12,6 @@ namespace {
 
 const QString kMediaHost = QStringLiteral("media.example");
 const QString kClip = QStringLiteral("http://media.example/clip.flv");
-
-QByteArray ReadFile(const QString& path) {
-  QFile file(path);
-  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
-}
 
 class RunnerDownload : public RunnerTest {
  protected:
@@ -44,7 +40,7 @@ TEST_F(RunnerDownload, TheTransferOutcomeDecidesTheStateAndWhatArrivedIsKept) {
     RunToEnd();
     const TzelTaskItem record = SnapshotTask(task);
     EXPECT_EQ(record.State, c.state) << c.name;
-    EXPECT_EQ(ReadFile(file), c.file) << c.name;
+    EXPECT_EQ(ReadAll(file), c.file) << c.name;
     EXPECT_EQ(record.MediaUrl, QStringLiteral("http://media.example/case.flv")) << c.name;
     EXPECT_TRUE(LogHas(QStringLiteral("Downloaded video save to:") + file)) << c.name;
     EXPECT_TRUE(record.DownloadStart.isValid() && record.DownloadEnd >= record.DownloadStart) << c.name;
@@ -54,14 +50,11 @@ TEST_F(RunnerDownload, TheTransferOutcomeDecidesTheStateAndWhatArrivedIsKept) {
 TEST_F(RunnerDownload, AFailedTransferThatBroughtNothingKeepsAnEarlierFile) {
   site_.Serve(kMediaHost, "/gone.flv", FakeResponse::Status(404));
   const QString file = PathOf(QStringLiteral("earlier.flv"));
-  QFile earlier(file);
-  ASSERT_TRUE(earlier.open(QIODevice::WriteOnly));
-  earlier.write("a complete earlier download");
-  earlier.close();
+  WriteAll(file, "a complete earlier download");
   const TaskPtr task = AddDownload(QStringLiteral("http://media.example/gone.flv"), file);
   RunToEnd();
   EXPECT_EQ(StateOf(task), TaskState::DownloadFailed);
-  EXPECT_EQ(ReadFile(file), "a complete earlier download");
+  EXPECT_EQ(ReadAll(file), "a complete earlier download");
   EXPECT_TRUE(LogHas(QStringLiteral("Vedio download failed:HTTP status 404")));
   EXPECT_EQ(QDir(dir_.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"earlier.flv"});
 }
@@ -74,7 +67,7 @@ TEST_F(RunnerDownload, ShowsProgressWithTheAnnouncedSizeAndLogsTheMilestones) {
   EXPECT_EQ(record.SourceSize, kBody.size());
   EXPECT_EQ(record.WorkPos, kBody.size());
   EXPECT_EQ(ShownState(task), QStringLiteral("Finished"));
-  EXPECT_EQ(ReadFile(record.DownloadFile), kBody);
+  EXPECT_EQ(ReadAll(record.DownloadFile), kBody);
   EXPECT_EQ(states_, (std::vector<int>{TaskState::Analyzing, TaskState::Downloading, TaskState::Downloaded,
                                        TaskState::Downloaded}));
   const QStringList lines = log_.Lines();
@@ -105,7 +98,7 @@ TEST_F(RunnerDownload, ATaskAddedDuringTheRunIsRunByIt) {
   RunToEnd(hooks);
   ASSERT_TRUE(added);
   EXPECT_EQ(StateOf(added), TaskState::Downloaded);
-  EXPECT_EQ(ReadFile(PathOf(QStringLiteral("added.flv"))), kBody);
+  EXPECT_EQ(ReadAll(PathOf(QStringLiteral("added.flv"))), kBody);
   EXPECT_EQ(runs_ended_, 1);
 }
 
@@ -128,7 +121,7 @@ TEST_F(RunnerDownload, StopDuringADownloadKeepsThePartialDataAndBreaksTheRest) {
   EXPECT_EQ(StateOf(waiting), TaskState::Break);
   EXPECT_EQ(ShownState(running), QStringLiteral("Break"));
   EXPECT_EQ(ShownState(waiting), QStringLiteral("Break"));
-  EXPECT_GE(ReadFile(PathOf(QStringLiteral("partial.flv"))).size(), seen);
+  EXPECT_GE(ReadAll(PathOf(QStringLiteral("partial.flv"))).size(), seen);
   EXPECT_TRUE(LogHas(QStringLiteral("Downloaded video save to:") + PathOf(QStringLiteral("partial.flv"))));
   EXPECT_TRUE(site_.RequestsTo(kMediaHost, "/clip.flv").isEmpty());
 }

@@ -1,5 +1,6 @@
 #include "tasks/settings.h"
 
+#include "support/file_bytes.h"
 #include "support/obey_file_permissions.h"
 #include "platform/registry_store.h"
 #include "platform/special_folders.h"
@@ -14,16 +15,8 @@
 namespace tollimar {
 namespace {
 
-QByteArray ReadAll(const QString& path) {
-  QFile file(path);
-  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-void WriteAll(const QString& path, const QByteArray& bytes) {
-  QFile file(path);
-  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-  file.write(bytes);
-}
+using test::ReadAll;
+using test::WriteAll;
 
 TEST(Settings, EveryValueHasItsDefaultWithoutFiles) {
   test::TempHome home;

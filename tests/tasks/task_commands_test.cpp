@@ -2,10 +2,11 @@
 
 #include "../convert/conversion_harness.h"
 #include "fixtures/fake_site/fake_site.h"
+#include "support/cli_process.h"
+#include "support/file_bytes.h"
 
 #include <QDir>
 #include <QFile>
-#include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -17,20 +18,13 @@
 namespace tollimar::test {
 namespace {
 
-struct CliRun {
-  int exitCode = -1;
-  QString out;
-  QString err;
-  // The --json objects that describe tasks (those with a "Row").
-  QList<QJsonObject> Tasks() const {
-    QList<QJsonObject> tasks;
-    for (const QString& line : out.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
-      const QJsonObject object = QJsonDocument::fromJson(line.toUtf8()).object();
-      if (object.contains(QStringLiteral("Row"))) tasks.append(object);
-    }
-    return tasks;
-  }
-};
+// The --json objects that describe tasks (those with a "Row").
+QList<QJsonObject> Tasks(const QList<QJsonObject>& lines) {
+  QList<QJsonObject> tasks;
+  for (const QJsonObject& object : lines)
+    if (object.contains(QStringLiteral("Row"))) tasks.append(object);
+  return tasks;
+}
 
 // The size of the file an open descriptor's /proc link leads to, even an
 // unnamed one.
@@ -47,31 +41,29 @@ class TaskCommands : public ::testing::Test {
     site_.Serve(QStringLiteral("media.example"), "/clip.flv", FakeResponse::Page(QByteArray(70000, 'c'), "video/x-flv"));
   }
 
-  void Start(QProcess& process, const QStringList& args) {
+  // The program's environment: this test's program folder, and the fake
+  // site as its proxy.
+  QProcessEnvironment Environment() const {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("TOLLIMAR_HOME"), home_path_);
     environment.insert(QStringLiteral("http_proxy"), site_.ProxyAddress());
     environment.remove(QStringLiteral("no_proxy"));
-    process.setProcessEnvironment(environment);
-    process.start(QStringLiteral(TOLLIMAR_CLI), args);
-    ASSERT_TRUE(process.waitForStarted());
+    return environment;
   }
 
+  void Start(QProcess& process, const QStringList& args) { ASSERT_TRUE(StartCli(process, args, Environment())); }
+
   CliRun Run(const QStringList& args) {
-    QProcess process;
-    Start(process, args);
-    EXPECT_TRUE(process.waitForFinished(60000));
-    return {process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()),
-            QString::fromUtf8(process.readAllStandardError())};
+    const CliRun run = RunCli(args, Environment(), 60000);
+    EXPECT_TRUE(run.finished);
+    return run;
   }
 
   QString Path(const QString& name) const { return out_.filePath(name); }
 
   QString WriteTaskFile(const QString& text) {
     const QString path = Path(QStringLiteral("tasks.txt"));
-    QFile file(path);
-    file.open(QIODevice::WriteOnly | QIODevice::Truncate);
-    file.write(text.toUtf8());
+    WriteAll(path, text.toUtf8());
     return path;
   }
 
@@ -84,7 +76,7 @@ class TaskCommands : public ::testing::Test {
 TEST_F(TaskCommands, DownloadPrintsTheLogAndOneJsonObjectPerTask) {
   const CliRun run = Run({"--json", "download", "http://media.example/clip.flv", "-d", out_.path()});
   EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
-  const auto tasks = run.Tasks();
+  const auto tasks = Tasks(run.json);
   ASSERT_EQ(tasks.size(), 1);
   const QStringList keys{"ConvertFile", "DownloadFile", "Kinds", "MediaUrl", "Row",
                          "Source", "SourceSize", "State", "StateName"};
@@ -103,7 +95,7 @@ TEST_F(TaskCommands, DownloadWithAFormatGoesThroughTheTemporaryFolderAndConverts
   const CliRun run = Run({"--json", "download", "http://media.example/holiday.avi", "-d", out_.path(),
                           "--format", "flv", "--ab", "64"});
   EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
-  const auto tasks = run.Tasks();
+  const auto tasks = Tasks(run.json);
   ASSERT_EQ(tasks.size(), 1);
   EXPECT_EQ(tasks[0]["Kinds"].toInt(), 3);
   EXPECT_EQ(tasks[0]["ConvertFile"].toString(), Path(QStringLiteral("holiday.flv")));
@@ -113,10 +105,7 @@ TEST_F(TaskCommands, DownloadWithAFormatGoesThroughTheTemporaryFolderAndConverts
 }
 
 TEST_F(TaskCommands, BadInputGivesAClearMessageAndTheRightExitCode) {
-  QFile notMedia(Path(QStringLiteral("notes.avi")));
-  notMedia.open(QIODevice::WriteOnly);
-  notMedia.write("not a video\n");
-  notMedia.close();
+  WriteAll(Path(QStringLiteral("notes.avi")), "not a video\n");
   const QString blocked = Path(QStringLiteral("notes.avi")) + QStringLiteral("/sub");
   struct Case {
     const char* name;
@@ -155,7 +144,7 @@ TEST_F(TaskCommands, ATaskFileRunsItsLinesAsOneListAndNamesTheLineOfAnError) {
                                          .arg(Path("one two.flv"), Path("three.flv")));
   const CliRun run = Run({"--json", "run", good});
   EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
-  const auto tasks = run.Tasks();
+  const auto tasks = Tasks(run.json);
   ASSERT_EQ(tasks.size(), 2);
   EXPECT_EQ(tasks[1]["Row"].toInt(), 2);
   EXPECT_EQ(QFile(Path("one two.flv")).size(), 70000);
@@ -203,16 +192,13 @@ TEST_F(TaskCommands, UploadingSeveralFilesTitlesEachWithItsFileName) {
   site_.Serve(main, "/my_videos_edit2", FakeResponse::Page("saved"));
   site_.Serve(QStringLiteral("uploads.youtube.com"), "/my_videos_post_json",
               FakeResponse::Redirect("http://www.youtube.com/my_videos_upload?video_id=V1", 303));
-  for (const char* name : {"first.avi", "second.avi"}) {
-    QFile file(Path(QString::fromLatin1(name)));
-    file.open(QIODevice::WriteOnly);
-    file.write(QByteArray(20000, 'u'));
-  }
+  for (const char* name : {"first.avi", "second.avi"})
+    WriteAll(Path(QString::fromLatin1(name)), QByteArray(20000, 'u'));
   const CliRun run = Run({"--json", "upload", Path("first.avi"), Path("second.avi"), "--user", "joe", "--password",
                           "pw", "--tags", "sea sun", "--category", "Comedy", "--description", "By the sea",
                           "--ratings", "no"});
   EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
-  const auto tasks = run.Tasks();
+  const auto tasks = Tasks(run.json);
   ASSERT_EQ(tasks.size(), 2);
   EXPECT_EQ(tasks[0]["StateName"].toString(), QStringLiteral("Finished"));
   EXPECT_EQ(tasks[1]["SourceSize"].toInteger(), 20000);
@@ -245,8 +231,7 @@ TEST_F(TaskCommands, AnInterruptStopsTheRunKeepsThePartialDownloadAndExits130) {
   ::kill(static_cast<pid_t>(process.processId()), SIGINT);
   ASSERT_TRUE(process.waitForFinished(10000));
   EXPECT_EQ(process.exitCode(), 130);
-  const CliRun run{process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()), {}};
-  const auto tasks = run.Tasks();
+  const auto tasks = Tasks(JsonLines(QString::fromUtf8(process.readAllStandardOutput())));
   ASSERT_EQ(tasks.size(), 1);
   EXPECT_EQ(tasks[0]["StateName"].toString(), QStringLiteral("Break"));
   EXPECT_GT(QFile(file).size(), 0) << "the partial download is kept";

@@ -1,0 +1,19 @@
+#include "support/file_bytes.h"
+
+#include <QFile>
+#include <gtest/gtest.h>
+
+namespace tollimar::test {
+
+QByteArray ReadAll(const QString& path) {
+  QFile file(path);
+  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+}
+
+void WriteAll(const QString& path, const QByteArray& bytes) {
+  QFile file(path);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  ASSERT_EQ(file.write(bytes), bytes.size());
+}
+
+}  // namespace tollimar::test

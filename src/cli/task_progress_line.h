@@ -1,8 +1,8 @@
 #pragma once
 
+#include "tasks/progress_rate.h"
 #include "tasks/task_item.h"
 
-#include <QElapsedTimer>
 #include <QString>
 
 namespace tollimar::cli {
@@ -17,15 +17,7 @@ class TaskProgressLine {
   QString Text(const TzelTaskItem& task);
 
  private:
-  int row_ = -1;
-  int state_ = -1;
-  QElapsedTimer clock_;  // since the step's progress began
-  qint64 first_pos_ = 0;
+  ProgressMeter meter_;
 };
-
-// "1.50 MB/s"; "" for no speed.
-QString SpeedText(double bytesPerSecond);
-// "1:02:03" or "02:03"; empty for an unknown time.
-QString DurationText(double seconds);
 
 }  // namespace tollimar::cli

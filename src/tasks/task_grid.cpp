@@ -4,6 +4,7 @@
 #include "tasks/format_size.h"
 #include "tasks/task_list.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -32,15 +33,34 @@ QString DestinationCell(const TzelTaskItem& task) {
   return task.OutputExt + bar + ((task.Kinds & tkConvert) ? task.ConvertFile : task.DownloadFile);
 }
 
-// The whole part of WorkPos / WorkMax * 100, exact: in floating point 57 of
-// 100 would come out as 56.999... and show 56%.
-QString Percent(const TzelTaskItem& task) {
+// The whole part of WorkPos / WorkMax * 100 (WorkMax at least 1), exact: in
+// floating point 57 of 100 would come out as 56.999... and show 56%.
+qint64 PercentOf(const TzelTaskItem& task) {
   constexpr qint64 kSafe = std::numeric_limits<qint64>::max() / 100;
-  const qint64 percent = task.WorkPos >= 0 && task.WorkPos <= kSafe
-                             ? task.WorkPos * 100 / task.WorkMax
-                             : static_cast<qint64>(std::floor(static_cast<double>(task.WorkPos) /
-                                                              static_cast<double>(task.WorkMax) * 100.0));
-  return QString::number(percent) + QLatin1Char('%');
+  return task.WorkPos >= 0 && task.WorkPos <= kSafe
+             ? task.WorkPos * 100 / task.WorkMax
+             : static_cast<qint64>(
+                   std::floor(static_cast<double>(task.WorkPos) / static_cast<double>(task.WorkMax) * 100.0));
+}
+
+QString Percent(const TzelTaskItem& task) { return QString::number(PercentOf(task)) + QLatin1Char('%'); }
+
+int ShownState(const TzelTaskItem& task) { return IsTaskFinished(task) ? TaskState::Finished : task.State; }
+
+// The percentage the progress cell shows, as a number; -1 where it shows none.
+int ProgressValue(const TzelTaskItem& task, int shown) {
+  switch (shown) {
+    case TaskState::Downloading:
+    case TaskState::Converting:
+    case TaskState::Uploading:
+      return task.WorkMax < 1 ? -1 : static_cast<int>(std::clamp<qint64>(PercentOf(task), 0, 100));
+    case TaskState::Downloaded:
+    case TaskState::Converted:
+    case TaskState::Uploaded:
+      return 100;
+    default:
+      return -1;
+  }
 }
 
 QString ProgressCell(const TzelTaskItem& task, int shown, const QLocale& locale) {
@@ -72,7 +92,7 @@ void SetupTaskGrid(TaskGridModel& grid) {
 }
 
 QStringList TaskRowCells(const TzelTaskItem& task, const QLocale& locale) {
-  const int shown = IsTaskFinished(task) ? TaskState::Finished : task.State;
+  const int shown = ShownState(task);
   return {KindsCell(task),
           SourceCell(task),
           task.SourceSize > 0 ? FormatSize(task.SourceSize, locale) : QStringLiteral("Unknown"),
@@ -81,11 +101,18 @@ QStringList TaskRowCells(const TzelTaskItem& task, const QLocale& locale) {
           ProgressCell(task, shown, locale)};
 }
 
+TaskRowValues TaskRowRoles(const TzelTaskItem& task) {
+  const int shown = ShownState(task);
+  return {ProgressValue(task, shown), shown, nullptr};
+}
+
 void RenderTaskRow(TaskGridModel& grid, const TaskPtr& task) {
   if (!task) return;
   const TzelTaskItem snapshot = SnapshotTask(task);
   if (snapshot.Row < 1 || snapshot.Row >= grid.RowCount()) return;
-  grid.SetRow(snapshot.Row, TaskRowCells(snapshot));
+  TaskRowValues values = TaskRowRoles(snapshot);
+  values.task = task;
+  grid.SetRow(snapshot.Row, TaskRowCells(snapshot), values);
 }
 
 void RenderAllTasks(TaskGridModel& grid, const TaskList& list) {

@@ -21,7 +21,10 @@ void SetupTaskGrid(TaskGridModel& grid);
 // progress. A finished task is shown as "Finished".
 QStringList TaskRowCells(const TzelTaskItem& task, const QLocale& locale = QLocale::system());
 
-// Writes the task's cells into its grid row, from a snapshot taken first.
+// The progress value and shown state of a task's row (without the task).
+TaskRowValues TaskRowRoles(const TzelTaskItem& task);
+
+// Writes the task's cells and values into its grid row, from a snapshot taken first.
 // A released task or a row outside the grid draws nothing.
 void RenderTaskRow(TaskGridModel& grid, const TaskPtr& task);
 // RenderTaskRow for every task, in list order.

@@ -20,6 +20,7 @@ void TaskGridModel::SetRowCount(int rows) {
   } else {
     cells_.resize(rows);
   }
+  extras_.resize(rows);
   if (newData > oldData) endInsertRows();
   if (newData < oldData) endRemoveRows();
   if ((old == 0) != (rows == 0)) emit headerDataChanged(Qt::Horizontal, 0, std::max(cols_ - 1, 0));
@@ -60,7 +61,42 @@ void TaskGridModel::SetRow(int row, const QStringList& texts) {
   for (int col = 0; col < cols_; ++col) SetCell(col, row, col < texts.size() ? texts[col] : QString());
 }
 
-void TaskGridModel::ClearRow(int row) { SetRow(row, {}); }
+void TaskGridModel::RowChanged(int row, const QList<int>& roles) {
+  if (row < 1 || row >= RowCount() || cols_ == 0) return;
+  emit dataChanged(index(row - 1, 0), index(row - 1, cols_ - 1), roles);
+}
+
+void TaskGridModel::SetRow(int row, const QStringList& texts, const TaskRowValues& values) {
+  SetRow(row, texts);
+  if (row < 1 || row >= RowCount()) return;
+  RowExtras& extras = extras_[row];
+  const bool sameStep = extras.values.task == values.task && extras.values.state == values.state;
+  if (sameStep && extras.values.progress == values.progress) return;
+  extras.values = values;
+  QList<int> roles{ProgressRole, StateRole, TaskRole};
+  if (!sameStep && !(extras.speed.isEmpty() && extras.timeLeft.isEmpty())) {
+    extras.speed.clear();
+    extras.timeLeft.clear();
+    roles << SpeedRole << TimeLeftRole;
+  }
+  RowChanged(row, roles);
+}
+
+void TaskGridModel::ClearRow(int row) { SetRow(row, {}, TaskRowValues{}); }
+
+TaskRowValues TaskGridModel::Values(int row) const {
+  if (row < 1 || row >= RowCount()) return {};
+  return extras_[row].values;
+}
+
+void TaskGridModel::SetRate(int row, const QString& speed, const QString& timeLeft) {
+  if (row < 1 || row >= RowCount()) return;
+  RowExtras& extras = extras_[row];
+  if (extras.speed == speed && extras.timeLeft == timeLeft) return;
+  extras.speed = speed;
+  extras.timeLeft = timeLeft;
+  RowChanged(row, {SpeedRole, TimeLeftRole});
+}
 
 int TaskGridModel::rowCount(const QModelIndex& parent) const {
   return parent.isValid() ? 0 : std::max(RowCount() - 1, 0);
@@ -69,8 +105,26 @@ int TaskGridModel::rowCount(const QModelIndex& parent) const {
 int TaskGridModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : cols_; }
 
 QVariant TaskGridModel::data(const QModelIndex& index, int role) const {
-  if (!index.isValid() || role != Qt::DisplayRole) return {};
-  return Cell(index.column(), index.row() + 1);
+  if (!index.isValid()) return {};
+  const int row = index.row() + 1;
+  if (row >= RowCount()) return {};
+  const RowExtras& extras = extras_[row];
+  switch (role) {
+    case Qt::DisplayRole:
+      return Cell(index.column(), row);
+    case ProgressRole:
+      return extras.values.progress;
+    case StateRole:
+      return extras.values.state;
+    case TaskRole:
+      return extras.values.task ? QVariant::fromValue(extras.values.task) : QVariant();
+    case SpeedRole:
+      return extras.speed;
+    case TimeLeftRole:
+      return extras.timeLeft;
+    default:
+      return {};
+  }
 }
 
 QVariant TaskGridModel::headerData(int section, Qt::Orientation orientation, int role) const {

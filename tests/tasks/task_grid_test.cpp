@@ -114,5 +114,55 @@ TEST(TaskGrid, KindSourceSizeAndDestinationCells) {
   for (const Case& c : cases) EXPECT_EQ(TaskRowCells(c.task, QLocale::c()).mid(0, 4), c.first4) << c.first4[0].toStdString();
 }
 
+TEST(TaskGrid, RowValuesBeneathTheTexts) {
+  const TaskKinds dc = tkDownload | tkConvert;
+  struct Case {
+    TzelTaskItem task;
+    int progress;
+    int state;
+  };
+  const Case cases[] = {
+      {Task(tkDownload, 0), -1, 0},
+      {Task(tkDownload, 10, 3743416, 1572864), 42, 10},
+      {Task(tkDownload, 10, 0, 500), -1, 10},
+      {Task(tkDownload, 10, 100, 250), 100, 10},  // more arrived than announced
+      {Task(dc, 20), 100, 20},
+      {Task(tkDownload, 20), -1, 100},
+      {Task(dc, 30, 100, 57), 57, 30},
+      {Task(tkUpload, 70, 3, 2), 66, 70},
+      {Task(tkDownload, 200, 10, 5), -1, 200},
+  };
+  for (const Case& c : cases) {
+    const TaskRowValues values = TaskRowRoles(c.task);
+    EXPECT_EQ(values.progress, c.progress) << "state " << c.task.State;
+    EXPECT_EQ(values.state, c.state) << "state " << c.task.State;
+  }
+}
+
+TEST(TaskGrid, RateStaysForTheSameStepAndGoesWithIt) {
+  TaskGridModel grid;
+  SetupTaskGrid(grid);
+  const TaskPtr task = TaskNew();
+  task->Kinds = tkDownload;
+  task->Row = 1;
+  task->State = TaskState::Downloading;
+  task->WorkMax = 100;
+  RenderTaskRow(grid, task);
+  grid.SetRate(1, QStringLiteral("1.00 KB/s"), QStringLiteral("00:10"));
+  task->WorkPos = 50;
+  RenderTaskRow(grid, task);
+  const QModelIndex cell = grid.index(0, 5);
+  EXPECT_EQ(grid.data(cell, TaskGridModel::ProgressRole).toInt(), 50);
+  EXPECT_EQ(grid.data(cell, TaskGridModel::SpeedRole).toString(), QStringLiteral("1.00 KB/s"));
+  EXPECT_EQ(grid.data(cell, TaskGridModel::TaskRole).value<TaskPtr>(), task);
+  task->State = TaskState::Break;
+  RenderTaskRow(grid, task);
+  EXPECT_TRUE(grid.data(cell, TaskGridModel::SpeedRole).toString().isEmpty());
+  EXPECT_TRUE(grid.data(cell, TaskGridModel::TimeLeftRole).toString().isEmpty());
+  grid.ClearRow(1);
+  EXPECT_FALSE(grid.data(cell, TaskGridModel::TaskRole).isValid());
+  EXPECT_EQ(grid.data(cell, TaskGridModel::StateRole).toInt(), -1);
+}
+
 }  // namespace
 }  // namespace tollimar

@@ -1,6 +1,5 @@
 #include "tasks/run_log.h"
 
-#include <QMutexLocker>
 #include <QRegularExpression>
 
 #include <vector>
@@ -24,9 +23,9 @@ void RunLog::Notify(Call call) {
 void RunLog::AppendLine(const QString& text) {
   static const QRegularExpression lineBreak(QStringLiteral("\r\n|\r|\n"));
   const QStringList lines = text.split(lineBreak);
-  QMutexLocker notifyGuard(&notify_lock_);
+  std::lock_guard notifyGuard(notify_lock_);
   {
-    QMutexLocker dataGuard(&data_lock_);
+    std::lock_guard dataGuard(data_lock_);
     lines_ += lines;
   }
   Notify([&](const Observer& observer) {
@@ -35,9 +34,9 @@ void RunLog::AppendLine(const QString& text) {
 }
 
 void RunLog::Clear() {
-  QMutexLocker notifyGuard(&notify_lock_);
+  std::lock_guard notifyGuard(notify_lock_);
   {
-    QMutexLocker dataGuard(&data_lock_);
+    std::lock_guard dataGuard(data_lock_);
     lines_.clear();
   }
   Notify([](const Observer& observer) {
@@ -46,24 +45,24 @@ void RunLog::Clear() {
 }
 
 QStringList RunLog::Lines() const {
-  QMutexLocker guard(&data_lock_);
+  std::lock_guard guard(data_lock_);
   return lines_;
 }
 
 int RunLog::LineCount() const {
-  QMutexLocker guard(&data_lock_);
+  std::lock_guard guard(data_lock_);
   return static_cast<int>(lines_.size());
 }
 
 int RunLog::AddObserver(Observer observer) {
-  QMutexLocker guard(&notify_lock_);
+  std::lock_guard guard(notify_lock_);
   const int id = next_id_++;
   observers_.emplace(id, std::move(observer));
   return id;
 }
 
 void RunLog::RemoveObserver(int id) {
-  QMutexLocker guard(&notify_lock_);
+  std::lock_guard guard(notify_lock_);
   observers_.erase(id);
 }
 

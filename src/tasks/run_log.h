@@ -1,12 +1,11 @@
 #pragma once
 
-#include <QMutex>
-#include <QRecursiveMutex>
 #include <QString>
 #include <QStringList>
 
 #include <functional>
 #include <map>
+#include <mutex>
 
 namespace tollimar {
 
@@ -46,9 +45,9 @@ class RunLog {
   template <typename Call>
   void Notify(Call call);
 
-  mutable QMutex data_lock_;        // guards lines_
+  mutable std::mutex data_lock_;        // guards lines_
   QStringList lines_;
-  QRecursiveMutex notify_lock_;     // guards observers_ and orders notifications
+  std::recursive_mutex notify_lock_;     // guards observers_ and orders notifications
   std::map<int, Observer> observers_;
   int next_id_ = 1;
 };

@@ -8,19 +8,14 @@
 
 #include <optional>
 
+#include "profile/profile_lines.h"
+
 namespace tollimar {
 
-// The lines of one profile (INI) file held in memory, with the lookups and
-// edits of the profile functions:
-// - a line "[name]" opens a section; section and key names compare without
-//   regard to letter case, and the first matching section or key wins;
-// - "key = value" lines: key and value are trimmed of white space;
-// - lines starting with ";" are comments; lines before the first section,
-//   blank lines and lines without "=" carry no key;
-// - an edit changes, inserts or removes whole lines and leaves every other
-//   line byte for byte as it was (line endings, comments, spacing, bytes
-//   that are not text).
-// Not thread-safe; ProfileFile serialises access to the file itself.
+// The lines of one profile (INI) file held in memory, in Qt's types: the
+// profile lines of profile/profile_lines.h (which say what a section, key and
+// comment are and how edits keep the rest of the file), with names and values
+// as UTF-8. Not thread-safe; ProfileFile serialises access to the file itself.
 class ProfileText {
  public:
   explicit ProfileText(const QByteArray& bytes = {});
@@ -46,13 +41,7 @@ class ProfileText {
   bool RemoveSection(const QString& section);
 
  private:
-  int FindSection(const QString& section) const;  // header line or -1
-  int SectionEnd(int header) const;               // the next header line or the line count
-  int FindKey(int header, const QString& key) const;
-  void EnsureTerminated(int line);
-  QByteArray LineBreak() const;
-
-  QList<QByteArray> lines_;  // each with its own line break, the last one may lack it
+  profile::ProfileLines lines_;
 };
 
 // Names and values a profile line cannot hold: line breaks anywhere, and for

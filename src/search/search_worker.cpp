@@ -30,10 +30,10 @@ void SearchWorker::Launch(const std::shared_ptr<SearchWorker>& worker) {
 }
 
 void SearchWorker::Run() {
-  if (callbacks_.Started) dispatcher_.RunSync([this] { callbacks_.Started(*this); });
+  if (callbacks_.Started) dispatcher_.RunSync(LifetimeToken(), [this] { callbacks_.Started(*this); });
   Work();
   CloseConnection();
-  if (callbacks_.Ended) dispatcher_.RunSync([this] { callbacks_.Ended(*this); });
+  if (callbacks_.Ended) dispatcher_.RunSync(LifetimeToken(), [this] { callbacks_.Ended(*this); });
 }
 
 void SearchWorker::Stop() { stop_ = true; }
@@ -59,7 +59,7 @@ bool SearchWorker::FetchPage(const QString& address, QString& page) {
 
 void SearchWorker::DeliverPage(const RWebVideoItemList& items, int page) {
   if (StopRequested() || !callbacks_.PageDelivered) return;
-  dispatcher_.RunSync([&] { callbacks_.PageDelivered(items, generation_, page); });
+  dispatcher_.RunSync(LifetimeToken(), [&] { callbacks_.PageDelivered(items, generation_, page); });
 }
 
 void SearchWorker::CloseConnection() { client_->Disconnect(); }

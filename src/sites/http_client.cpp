@@ -106,6 +106,7 @@ bool HttpClient::Post(const QString& address, HttpMultipartForm& form, QIODevice
 bool HttpClient::Perform(const QString& address, QIODevice& sink, Transfer& transfer) {
   ResetResponse();
   disconnect_requested_ = false;
+  std::stop_callback on_cancel(Cancel, [this] { Disconnect(); });
   if (!sink.isWritable()) {
     error_text_ = QStringLiteral("the output is not open for writing");
     return false;

@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <stop_token>
 
 namespace tollimar {
 
@@ -73,6 +74,9 @@ class HttpClient {
   bool AllowCookies = true;
   // The shared store this client uses; not owned, must outlive the client.
   CookieStore* CookieManager = nullptr;
+  // A request ends promptly, and fails, once a stop is requested here (as if
+  // Disconnect were called); one requested before the request fails it at once.
+  std::stop_token Cancel;
   HttpRequestFields Request;
 
   WorkBeginEvent OnWorkBegin;

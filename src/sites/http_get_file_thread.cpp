@@ -61,7 +61,7 @@ void THttpGetFileThread::Execute() {
     sink.open(QIODevice::WriteOnly);
     if (!HttpGetToStream(client_, address_, sink, false)) buffer_.clear();
   }
-  dispatcher_.RunSync([this] {
+  dispatcher_.RunSync(LifetimeToken(), [this] {
     if (completion_) completion_(buffer_, row_index_, tag_, column_);
   });
 }

@@ -22,6 +22,7 @@ namespace {
 // follow redirects; empty when none was found or the task was stopped.
 QString ResolveMediaAddress(RunnerContext& run, const QString& source, CookieStore* cookies) {
   HttpClient resolver;
+  resolver.Cancel = run.TaskStop();
   resolver.HandleRedirects = false;
   resolver.CookieManager = cookies;
   return sites::ResolveDownloadLink(&resolver, source, [&run] { return run.TaskIsBreak(); });
@@ -55,6 +56,7 @@ void TransferMedia(RunnerContext& run, const QString& address, std::shared_ptr<C
   {
     auto transfer = std::make_unique<HttpClient>();
     transfer->HandleRedirects = true;
+    transfer->Cancel = run.TaskStop();
     transfer->CookieManager = cookies.get();
     AttachTransferHooks(*transfer, run, TransferStep::Download);
     run.Log(QStringLiteral("Vedio download begin:") + FormatTimeStamp(start));
@@ -90,7 +92,7 @@ void RunDownloadStep(RunnerContext& run) {
   auto cookies = std::make_shared<CookieStore>();
   const bool withAccount = !task.UserName.isEmpty();
   if (withAccount && SignInForStep(run, cookies, task.UserName, task.Password))
-    ConfirmAgeForDownload(cookies, task.Source);
+    ConfirmAgeForDownload(run, cookies, task.Source);
   else if (withAccount)
     run.SetState(TaskState::LoginFailed);
 

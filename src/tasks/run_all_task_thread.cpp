@@ -1,6 +1,5 @@
 #include "tasks/run_all_task_thread.h"
 
-#include "sites/transfer_registry.h"
 #include "tasks/runner_steps.h"
 #include "tasks/task_grid.h"
 #include "tasks/task_list.h"
@@ -10,20 +9,29 @@ namespace tollimar {
 std::unique_ptr<TRunAllTaskThread> TRunAllTaskThread::Start(TaskGridModel& grid, TaskList& list,
                                                             const QString& libraryFolder,
                                                             RunnerNotifications notifications,
-                                                            UiDispatcher& ui, RunLog& log) {
+                                                            UiDispatcher& ui, RunLog& log,
+                                                            LifetimeToken receiver) {
   if (!BeginRun(list)) return nullptr;
   std::unique_ptr<TRunAllTaskThread> runner(
-      new TRunAllTaskThread(grid, list, libraryFolder, std::move(notifications), ui, log));
-  runner->thread_ = std::thread([raw = runner.get()] { raw->Execute(); });
+      new TRunAllTaskThread(grid, list, libraryFolder, std::move(notifications), ui, log, std::move(receiver)));
+  runner->thread_ = std::jthread([raw = runner.get()](std::stop_token stop) {
+    raw->context_.SetRunStop(std::move(stop));
+    raw->Execute();
+  });
   return runner;
 }
 
 TRunAllTaskThread::TRunAllTaskThread(TaskGridModel& grid, TaskList& list, const QString& libraryFolder,
-                                     RunnerNotifications notifications, UiDispatcher& ui, RunLog& log)
-    : grid_(grid), context_(grid, list, libraryFolder, std::move(notifications), ui, log) {}
+                                     RunnerNotifications notifications, UiDispatcher& ui, RunLog& log,
+                                     LifetimeToken receiver)
+    : grid_(grid), context_(grid, list, libraryFolder, std::move(notifications), ui, log, std::move(receiver)) {}
 
 TRunAllTaskThread::~TRunAllTaskThread() {
-  if (thread_.joinable()) thread_.join();
+  thread_.request_stop();
+  if (!finished_.load()) {
+    BreakAllTasks(context_.List());
+    Skip();
+  }
 }
 
 void TRunAllTaskThread::Execute() {
@@ -41,6 +49,7 @@ void TRunAllTaskThread::Execute() {
     context_.NotifyTaskEnded();
   }
   context_.NotifyRunEnded();
+  finished_ = true;
 }
 
 void TRunAllTaskThread::RunSteps(const TaskPtr& task) {
@@ -52,10 +61,12 @@ void TRunAllTaskThread::RunSteps(const TaskPtr& task) {
 }
 
 void TRunAllTaskThread::Skip() {
-  AbortAllTransfers();
   const TaskPtr task = CurrentTask();
   if (!task) return;
+  // Break first: a transfer that ends because of the cancel must find the
+  // task in Break, or it would be taken for a failure.
   BreakTask(task);
+  context_.CancelTask();
   std::shared_ptr<TaskStepResource> resources[3];
   UpdateTask(task, [&resources](const TzelTaskItem& record) {
     resources[0] = record.UploadClient;

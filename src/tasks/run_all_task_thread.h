@@ -6,6 +6,7 @@
 
 #include <QString>
 
+#include <atomic>
 #include <memory>
 #include <thread>
 
@@ -22,7 +23,9 @@ class TaskList;
 // to the user-interface thread synchronously.
 //
 // Threads: Start, Skip, Stop and the destructor belong to the user-interface
-// thread; CurrentTask may be read from any thread.
+// thread; CurrentTask may be read from any thread. Destroying a runner that
+// is still running stops it (as Stop does) and waits for its thread, which
+// gives up any hand-over it is waiting for: it never deadlocks.
 class TRunAllTaskThread {
  public:
   // Starts a run of `list` on a new thread: failed and stopped tasks become
@@ -33,10 +36,12 @@ class TRunAllTaskThread {
                                                   const QString& libraryFolder,
                                                   RunnerNotifications notifications,
                                                   UiDispatcher& ui = MainThreadDispatcher(),
-                                                  RunLog& log = ProgramRunLog());
+                                                  RunLog& log = ProgramRunLog(),
+                                                  LifetimeToken receiver = {});
 
-  // Waits for the thread to end. Never destroy a runner from inside one of
-  // its notifications: the runner is waiting for that notification to return.
+  // Stops a run still in progress and waits for the thread to end. Never
+  // destroy a runner from inside one of its notifications: the runner is
+  // waiting for that notification to return.
   ~TRunAllTaskThread();
   TRunAllTaskThread(const TRunAllTaskThread&) = delete;
   TRunAllTaskThread& operator=(const TRunAllTaskThread&) = delete;
@@ -45,8 +50,8 @@ class TRunAllTaskThread {
   // before the first.
   TaskPtr CurrentTask() const { return context_.Task(); }
 
-  // Skip: the current task becomes Break, every registered transfer is
-  // aborted, the task's clients are disconnected and its converter stopped,
+  // Skip: the current task becomes Break, then its transfers are cancelled,
+  // its clients disconnected and its converter stopped,
   // so the running step ends promptly and the run goes on with the next
   // Ready task.
   void Skip();
@@ -56,13 +61,15 @@ class TRunAllTaskThread {
 
  private:
   TRunAllTaskThread(TaskGridModel& grid, TaskList& list, const QString& libraryFolder,
-                    RunnerNotifications notifications, UiDispatcher& ui, RunLog& log);
+                    RunnerNotifications notifications, UiDispatcher& ui, RunLog& log,
+                    LifetimeToken receiver);
   void Execute();
   void RunSteps(const TaskPtr& task);
 
   TaskGridModel& grid_;
   RunnerContext context_;
-  std::thread thread_;
+  std::atomic<bool> finished_{false};  // the run has ended
+  std::jthread thread_;  // last: joins before the context goes
 };
 
 }  // namespace tollimar

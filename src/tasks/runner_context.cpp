@@ -6,13 +6,15 @@
 namespace tollimar {
 
 RunnerContext::RunnerContext(TaskGridModel& grid, TaskList& list, QString libraryFolder,
-                             RunnerNotifications notifications, UiDispatcher& ui, RunLog& log)
+                             RunnerNotifications notifications, UiDispatcher& ui, RunLog& log,
+                             LifetimeToken receiver)
     : grid_(grid),
       list_(list),
       library_folder_(std::move(libraryFolder)),
       notifications_(std::move(notifications)),
       ui_(ui),
-      log_(log) {}
+      log_(log),
+      receiver_(std::move(receiver)) {}
 
 TaskPtr RunnerContext::Task() const {
   std::lock_guard<std::mutex> guard(task_lock_);
@@ -22,6 +24,25 @@ TaskPtr RunnerContext::Task() const {
 void RunnerContext::SetTask(TaskPtr task) {
   std::lock_guard<std::mutex> guard(task_lock_);
   task_ = std::move(task);
+  task_stop_ = std::stop_source();
+}
+
+std::stop_token RunnerContext::TaskStop() const {
+  std::lock_guard<std::mutex> guard(task_lock_);
+  return task_stop_.get_token();
+}
+
+void RunnerContext::CancelTask() {
+  std::stop_source source;
+  {
+    std::lock_guard<std::mutex> guard(task_lock_);
+    source = task_stop_;
+  }
+  source.request_stop();  // its callbacks run outside the lock
+}
+
+bool RunnerContext::HandOver(const std::function<void()>& work) {
+  return ui_.RunSync(receiver_, work, run_stop_);
 }
 
 void RunnerContext::SetState(int code) {
@@ -31,7 +52,7 @@ void RunnerContext::SetState(int code) {
     if (record.State != TaskState::Break) record.State = code;
     return record.State;
   });
-  if (notifications_.StateChanged) ui_.RunSync([&] { notifications_.StateChanged(state); });
+  if (notifications_.StateChanged) HandOver([&] { notifications_.StateChanged(state); });
 }
 
 int RunnerContext::State() const {
@@ -41,7 +62,7 @@ int RunnerContext::State() const {
 }
 
 void RunnerContext::Log(const QString& text) {
-  ui_.RunSync([&] { log_.AppendLine(text); });
+  HandOver([&] { log_.AppendLine(text); });
 }
 
 void RunnerContext::AfterDraw(const TaskPtr& task) {
@@ -51,7 +72,7 @@ void RunnerContext::AfterDraw(const TaskPtr& task) {
 
 void RunnerContext::RedrawAll() {
   const TaskPtr task = Task();
-  ui_.RunSync([&] {
+  HandOver([&] {
     RenderAllTasks(grid_, list_);
     AfterDraw(task);
   });
@@ -60,7 +81,7 @@ void RunnerContext::RedrawAll() {
 void RunnerContext::RedrawRow() {
   const TaskPtr task = Task();
   if (!task) return;
-  ui_.RunSync([&] {
+  HandOver([&] {
     RenderTaskRow(grid_, task);
     AfterDraw(task);
   });
@@ -75,7 +96,7 @@ void RunnerContext::FlushProgress() {
 }
 
 void RunnerContext::Notify(const std::function<void()>& notification) {
-  if (notification) ui_.RunSync(notification);
+  if (notification) HandOver(notification);
 }
 
 void RunnerContext::NotifyRunBegun() { Notify(notifications_.RunBegun); }

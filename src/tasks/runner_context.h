@@ -9,6 +9,7 @@
 
 #include <functional>
 #include <mutex>
+#include <stop_token>
 
 namespace tollimar {
 
@@ -29,13 +30,15 @@ struct RunnerNotifications {
 
 // The side of a runner its steps use: the current task, its state changes,
 // log lines and redraws, each handed to the user-interface thread
-// synchronously. Steps run on the runner's thread; the conversion handlers
+// synchronously. Hand-overs go to `receiver` (the runner's owner) and are
+// dropped once it is gone or the runner is being torn down. Steps run on the runner's thread; the conversion handlers
 // use it from the converter's thread while the runner waits. The current task
 // is guarded by its own lock; the task record by TaskLock().
 class RunnerContext {
  public:
   RunnerContext(TaskGridModel& grid, TaskList& list, QString libraryFolder,
-                RunnerNotifications notifications, UiDispatcher& ui, RunLog& log);
+                RunnerNotifications notifications, UiDispatcher& ui, RunLog& log,
+                LifetimeToken receiver = {});
   RunnerContext(const RunnerContext&) = delete;
   RunnerContext& operator=(const RunnerContext&) = delete;
 
@@ -43,7 +46,17 @@ class RunnerContext {
   const QString& LibraryFolder() const { return library_folder_; }
 
   TaskPtr Task() const;
+  // Makes `task` current with a fresh stop source of its own.
   void SetTask(TaskPtr task);
+
+  // Requested when the current task is skipped or stopped: every client a
+  // step creates takes it (HttpClient::Cancel), so a skip reaches exactly
+  // this task's transfers.
+  std::stop_token TaskStop() const;
+  void CancelTask();
+  // The runner's own stop (teardown): hand-overs stop waiting once it is
+  // requested. Set by the runner thread before the first step.
+  void SetRunStop(std::stop_token stop) { run_stop_ = std::move(stop); }
 
   // The only way a runner changes a state: the current task takes `code`
   // unless it is in Break, which is never overwritten; then the owner hears
@@ -78,6 +91,7 @@ class RunnerContext {
 
  private:
   void Notify(const std::function<void()>& notification);
+  bool HandOver(const std::function<void()>& work);
   void AfterDraw(const TaskPtr& task);
 
   TaskGridModel& grid_;
@@ -86,10 +100,13 @@ class RunnerContext {
   const RunnerNotifications notifications_;
   UiDispatcher& ui_;
   RunLog& log_;
+  const LifetimeToken receiver_;
+  std::stop_token run_stop_;  // runner thread only
   RedrawThrottle throttle_;
 
-  mutable std::mutex task_lock_;  // guards task_
+  mutable std::mutex task_lock_;  // guards task_ and task_stop_
   TaskPtr task_;
+  std::stop_source task_stop_;
 };
 
 }  // namespace tollimar

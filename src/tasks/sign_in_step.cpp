@@ -10,6 +10,7 @@ namespace tollimar {
 bool SignInForStep(RunnerContext& run, const std::shared_ptr<CookieStore>& cookies, const QString& userName,
                    const QString& password) {
   auto client = std::make_shared<StepHttpClient>(cookies);
+  client->Client().Cancel = run.TaskStop();
   run.SetState(TaskState::Logining);
   run.RedrawAll();
   run.Log(QStringLiteral("Youtube Logining : ") + userName + QStringLiteral(" ..."));
@@ -19,8 +20,9 @@ bool SignInForStep(RunnerContext& run, const std::shared_ptr<CookieStore>& cooki
   return account::YouTubeSignIn(client->Client(), userName, password);
 }
 
-void ConfirmAgeForDownload(const std::shared_ptr<CookieStore>& cookies, const QString& source) {
+void ConfirmAgeForDownload(RunnerContext& run, const std::shared_ptr<CookieStore>& cookies, const QString& source) {
   HttpClient client;
+  client.Cancel = run.TaskStop();
   client.CookieManager = cookies.get();
   account::YouTubeConfirmAge(client, source);
 }

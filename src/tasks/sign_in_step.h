@@ -19,6 +19,6 @@ bool SignInForStep(RunnerContext& run, const std::shared_ptr<CookieStore>& cooki
 
 // Confirms the viewer's age for the watch page with a second client on the
 // same cookie store; the result does not matter.
-void ConfirmAgeForDownload(const std::shared_ptr<CookieStore>& cookies, const QString& source);
+void ConfirmAgeForDownload(RunnerContext& run, const std::shared_ptr<CookieStore>& cookies, const QString& source);
 
 }  // namespace tollimar

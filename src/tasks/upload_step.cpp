@@ -19,6 +19,7 @@ void SendFile(RunnerContext& run, const std::shared_ptr<CookieStore>& cookies, c
   run.RedrawAll();
   auto upload = std::make_shared<StepHttpClient>(cookies);
   upload->Client().AllowCookies = false;
+  upload->Client().Cancel = run.TaskStop();
   AttachTransferHooks(upload->Client(), run, TransferStep::Upload);
   const QString path = record.FileName;
   run.Log(QStringLiteral("File : ") + path + QStringLiteral(" Uploading ..."));

@@ -122,7 +122,7 @@ TEST_F(HostTest, RegistersAndUnregisters) {
   EXPECT_EQ(RunHost("--unregister").exit_code, 0);
   EXPECT_EQ(RunHost("--unregister").exit_code, 0);
   ASSERT_EQ(ProfileText::Load(folder_ + "/Tollimar.reg", &store), S_OK);
-  EXPECT_TRUE(store.Lines().empty());
+  EXPECT_TRUE(store.Bytes().empty());
 }
 
 }  // namespace

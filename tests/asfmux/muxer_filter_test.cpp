@@ -234,6 +234,19 @@ TEST_F(FilterTest, RegistrationWritesTheFilterAndKeepsOtherLines) {
             "; settings\n[SOFTWARE\\tollimar]\nLanguage=en\n\n[SOFTWARE\\tollimar\\Log]\nLines=100\n");
 }
 
+// A program section whose header carries a comment, added after the module
+// registered, survives unregistering.
+TEST_F(FilterTest, UnregisteringKeepsAProgramSectionAddedByHand) {
+  ASSERT_EQ(Module().RegisterServer(), S_OK);
+  {
+    std::ofstream out(folder_ + "/" + kRegistryStoreName, std::ios::app);
+    out << "[SOFTWARE\\tollimar] ; kept by hand\nHelpURL=http://help.example/\n";
+  }
+  ASSERT_EQ(Module().UnregisterServer(), S_OK);
+  EXPECT_NE(StoreText(folder_).find("[SOFTWARE\\tollimar] ; kept by hand\nHelpURL=http://help.example/\n"),
+            std::string::npos);
+}
+
 TEST_F(FilterTest, RegistrationIntoAMissingProgramFolderFails) {
   setenv("TOLLIMAR_HOME", Path("missing").c_str(), 1);
   EXPECT_EQ(Module().RegisterServer(), HresultFromWin32(3));

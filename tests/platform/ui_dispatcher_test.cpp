@@ -2,32 +2,46 @@
 
 #include <QCoreApplication>
 #include <QEventLoop>
+#include <QObject>
 #include <QThread>
 #include <QTimer>
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
+#include <memory>
 #include <thread>
 
 namespace tollimar {
 namespace {
 
+// Runs the main thread's event loop until `done` or ten seconds passed.
+void RunLoopUntil(const std::atomic<bool>& done) {
+  QEventLoop loop;
+  QTimer poll;
+  QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
+    if (done) loop.quit();
+  });
+  poll.start(5);
+  QTimer::singleShot(10000, &loop, &QEventLoop::quit);
+  loop.exec();
+}
+
 TEST(UiDispatcher, RunSyncRunsOnTheMainThreadWhileTheWorkerWaits) {
   QThread* main_thread = QCoreApplication::instance()->thread();
   std::atomic<bool> ran_on_main{false};
   std::atomic<bool> worker_saw_result{false};
-  QEventLoop loop;
+  std::atomic<bool> done{false};
   std::thread worker([&] {
     bool value = false;
-    MainThreadDispatcher().RunSync([&] {
+    const bool ran = MainThreadDispatcher().RunSync(LifetimeToken(), [&] {
       ran_on_main = QThread::currentThread() == main_thread;
       value = true;
     });
-    worker_saw_result = value;
-    MainThreadDispatcher().Post([&loop] { loop.quit(); });
+    worker_saw_result = ran && value;
+    done = true;
   });
-  QTimer::singleShot(10000, &loop, &QEventLoop::quit);
-  loop.exec();
+  RunLoopUntil(done);
   worker.join();
   EXPECT_TRUE(ran_on_main);
   EXPECT_TRUE(worker_saw_result);
@@ -35,8 +49,49 @@ TEST(UiDispatcher, RunSyncRunsOnTheMainThreadWhileTheWorkerWaits) {
 
 TEST(UiDispatcher, RunSyncOnTheMainThreadRunsAtOnce) {
   bool ran = false;
-  MainThreadDispatcher().RunSync([&] { ran = true; });
+  EXPECT_TRUE(MainThreadDispatcher().RunSync(LifetimeToken(), [&] { ran = true; }));
   EXPECT_TRUE(ran);
+}
+
+TEST(UiDispatcher, HandOversToAReceiverThatIsGoneAreDropped) {
+  auto receiver = std::make_unique<QObject>();
+  const LifetimeToken token = Lifetime::Of(receiver.get());
+  std::atomic<bool> posted_ran{false};
+  std::atomic<bool> sync_ran{false};
+  std::atomic<bool> sync_result{true};
+  std::atomic<bool> queued{false};
+  std::atomic<bool> done{false};
+  std::thread worker([&] {
+    MainThreadDispatcher().Post(token, [&] { posted_ran = true; });
+    queued = true;
+    sync_result = MainThreadDispatcher().RunSync(token, [&] { sync_ran = true; });
+    done = true;
+  });
+  while (!queued) std::this_thread::yield();
+  receiver.reset();  // gone before the main thread gets to either hand-over
+  RunLoopUntil(done);
+  worker.join();
+  EXPECT_FALSE(posted_ran);
+  EXPECT_FALSE(sync_ran);
+  EXPECT_FALSE(sync_result);
+}
+
+TEST(UiDispatcher, AStopEndsTheWaitOfAHandOverTheMainThreadNeverTakes) {
+  std::stop_source stop;
+  std::atomic<bool> ran{false};
+  std::atomic<bool> result{true};
+  // The main thread runs no event loop here: without the stop the worker
+  // would wait forever.
+  std::thread worker([&] { result = MainThreadDispatcher().RunSync(LifetimeToken(), [&] { ran = true; }, stop.get_token()); });
+  const auto begun = std::chrono::steady_clock::now();
+  stop.request_stop();
+  worker.join();
+  EXPECT_LT(std::chrono::steady_clock::now() - begun, std::chrono::seconds(1));
+  EXPECT_FALSE(result);
+  // The abandoned hand-over is never run later.
+  std::atomic<bool> never{true};
+  RunLoopUntil(never);  // drains the queue once
+  EXPECT_FALSE(ran);
 }
 
 }  // namespace

@@ -2,15 +2,15 @@
 
 #include <optional>
 #include <string>
-#include <vector>
 
 #include "kit/com_types.h"
+#include "profile/profile_lines.h"
 
 namespace tollimar::mux {
 
-// The lines of a profile (INI) file, changed in place: section and key names
-// compare without regard to case, the first match wins, and every line that
-// is not changed stays exactly as it was.
+// The registry store file: the profile lines of profile/profile_lines.h
+// (shared with the program, so both read and edit the one file alike),
+// loaded from and saved to a path.
 class ProfileText {
  public:
   // A missing file reads as empty; an unreadable one fails with its code.
@@ -18,21 +18,19 @@ class ProfileText {
   // Writes the lines to a new file beside path and moves it over path.
   HRESULT Save(const std::string& path) const;
 
-  std::optional<std::string> Value(const std::string& section, const std::string& key) const;
-  void SetValue(const std::string& section, const std::string& key, const std::string& value);
+  std::optional<std::string> Value(const std::string& section, const std::string& key) const {
+    return lines_.Value(section, key);
+  }
+  void SetValue(const std::string& section, const std::string& key, const std::string& value) {
+    lines_.SetValue(section, key, value);
+  }
   // Removes the section and every section below it ("name\..."); false when none existed.
-  bool RemoveSectionTree(const std::string& section);
+  bool RemoveSectionTree(const std::string& section) { return lines_.RemoveSectionTree(section); }
 
-  const std::vector<std::string>& Lines() const { return lines_; }
+  std::string Bytes() const { return lines_.ToBytes(); }
 
  private:
-  // Index of the section's header line, or npos.
-  size_t FindSection(const std::string& section) const;
-  // One past the last line of the section whose header is at `header`.
-  size_t SectionEnd(size_t header) const;
-
-  std::vector<std::string> lines_;
-  bool ends_with_newline_ = true;
+  profile::ProfileLines lines_;
 };
 
 // The folder the module keeps its registry store in, with a trailing "/":

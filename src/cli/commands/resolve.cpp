@@ -57,7 +57,7 @@ Resolution ResolveOffTheMainThread(const QString& text, const std::optional<acco
   });
   std::thread worker([&] {
     result = SignInAndResolve(text, credentials, [&aborted] { return aborted.load(); });
-    MainThreadDispatcher().Post([&loop] { loop.quit(); });
+    MainThreadDispatcher().Post(LifetimeToken(), [&loop] { loop.quit(); });
   });
   loop.exec();
   worker.join();

@@ -2,6 +2,7 @@
 
 #include "convert/conversion_settings.h"
 #include "convert/format_list.h"
+#include "tasks/add_task_form.h"
 
 #include <QRegularExpression>
 
@@ -71,26 +72,48 @@ bool FillSettings(const QCommandLineParser& parser, ConversionSettings& settings
   return true;
 }
 
-// The free-form settings the fixed lists of the settings cannot hold.
-bool OverrideOptions(const QCommandLineParser& parser, TOutputOptions& options, QString& error) {
-  if (parser.isSet(QStringLiteral("vcodec"))) options.VideoCodec = parser.value(QStringLiteral("vcodec")).trimmed();
-  if (parser.isSet(QStringLiteral("acodec"))) options.AudioCodec = parser.value(QStringLiteral("acodec")).trimmed();
-  if (parser.isSet(QStringLiteral("aspect"))) options.FrameAspect = parser.value(QStringLiteral("aspect")).trimmed();
-  if (parser.isSet(QStringLiteral("size"))) {
-    const QString size = parser.value(QStringLiteral("size")).trimmed().toLower();
+// The free-form settings the fixed lists of the settings cannot hold, read
+// and checked once, applied when the form reads its settings.
+struct FreeFormValues {
+  std::optional<QString> videoCodec;
+  std::optional<QString> audioCodec;
+  std::optional<QString> aspect;
+  std::optional<QString> size;
+  QStringList extraLines;
+
+  void ApplyTo(TOutputOptions& options) const {
+    if (videoCodec) options.VideoCodec = *videoCodec;
+    if (audioCodec) options.AudioCodec = *audioCodec;
+    if (aspect) options.FrameAspect = *aspect;
+    if (size) options.FrameSize = *size;
+    for (const QString& line : extraLines)
+      options.ExtOptions += (options.ExtOptions.isEmpty() ? QString() : QStringLiteral("\n")) + line;
+  }
+};
+
+std::optional<QString> TrimmedValue(const QCommandLineParser& parser, const QString& name) {
+  if (!parser.isSet(name)) return std::nullopt;
+  return parser.value(name).trimmed();
+}
+
+bool ReadFreeFormValues(const QCommandLineParser& parser, FreeFormValues& values, QString& error) {
+  values.videoCodec = TrimmedValue(parser, QStringLiteral("vcodec"));
+  values.audioCodec = TrimmedValue(parser, QStringLiteral("acodec"));
+  values.aspect = TrimmedValue(parser, QStringLiteral("aspect"));
+  if (const auto size = TrimmedValue(parser, QStringLiteral("size"))) {
     static const QRegularExpression pattern(QStringLiteral("^[1-9][0-9]*x[1-9][0-9]*$"));
-    if (!pattern.match(size).hasMatch()) {
-      error = QStringLiteral("--size expects WIDTHxHEIGHT, such as 320x240, not \"%1\"").arg(size);
+    values.size = size->toLower();
+    if (!pattern.match(*values.size).hasMatch()) {
+      error = QStringLiteral("--size expects WIDTHxHEIGHT, such as 320x240, not \"%1\"").arg(*values.size);
       return false;
     }
-    options.FrameSize = size;
   }
   for (const QString& line : parser.values(QStringLiteral("opt"))) {
     if (line.indexOf(QLatin1Char('=')) <= 0) {
       error = QStringLiteral("--opt expects NAME=VALUE, not \"%1\"").arg(line);
       return false;
     }
-    options.ExtOptions += (options.ExtOptions.isEmpty() ? QString() : QStringLiteral("\n")) + line;
+    values.extraLines.append(line);
   }
   return true;
 }
@@ -141,16 +164,12 @@ bool FormatItemOption(const QCommandLineParser& parser, QString& item, QString& 
   return true;
 }
 
-std::optional<TOutputOptions> ConversionOutputOptions(const QCommandLineParser& parser, const QString& item,
-                                                      const QString& fileName, const QString& extension,
-                                                      QString& error) {
-  ConversionSettings settings;
-  if (!item.isEmpty()) settings.ComboBox_FileExtChange(item);
-  if (!FillSettings(parser, settings, error)) return std::nullopt;
-  TOutputOptions options = settings.ReadSettings();
-  if (!OverrideOptions(parser, options, error)) return std::nullopt;
-  CompleteForJob(options, fileName, item.isEmpty() ? extension : ExtensionOfItem(item));
-  return options;
+bool ApplyConversionOptions(const QCommandLineParser& parser, AddTaskForm& form, QString& error) {
+  if (!FillSettings(parser, form.Settings, error)) return false;
+  FreeFormValues values;
+  if (!ReadFreeFormValues(parser, values, error)) return false;
+  form.RefineOutputOptions = [values](TOutputOptions& options) { values.ApplyTo(options); };
+  return true;
 }
 
 }  // namespace tollimar::cli

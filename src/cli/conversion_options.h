@@ -1,13 +1,13 @@
 #pragma once
 
-#include "convert/output_options.h"
-
 #include <QCommandLineOption>
 #include <QCommandLineParser>
 #include <QList>
 #include <QString>
 
-#include <optional>
+namespace tollimar {
+struct AddTaskForm;
+}
 
 namespace tollimar::cli {
 
@@ -26,13 +26,11 @@ bool AnyConversionOptionSet(const QCommandLineParser& parser);
 // the option is not set. False with a message when it names no item.
 bool FormatItemOption(const QCommandLineParser& parser, QString& item, QString& error);
 
-// The output options of a conversion to `fileName` with the format list item
-// `item` (empty: no item, no preset; the extension is then `extension`): the
-// item's preset first, then the options given, then the completion every job
-// gets (".gif" adds "pix_fmt=rgb24"). Nothing and a message when an option's
-// value is not valid.
-std::optional<TOutputOptions> ConversionOutputOptions(const QCommandLineParser& parser, const QString& item,
-                                                      const QString& fileName, const QString& extension,
-                                                      QString& error);
+// The conversion options as a user would fill the advanced settings of the
+// form (its format chosen first): the boxes and check boxes, and the
+// free-form values the fixed lists cannot hold (codecs, frame size, aspect,
+// --opt lines), which the form applies when it reads the settings. False
+// with a message when an option's value is not valid.
+bool ApplyConversionOptions(const QCommandLineParser& parser, AddTaskForm& form, QString& error);
 
 }  // namespace tollimar::cli

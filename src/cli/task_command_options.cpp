@@ -5,8 +5,8 @@
 #include "account/video_records.h"
 #include "cli/conversion_options.h"
 #include "convert/format_list.h"
-#include "platform/program_folder.h"
 #include "sites/video_address.h"
+#include "tasks/add_task_form.h"
 #include "tasks/settings.h"
 
 #include <QDir>
@@ -23,19 +23,6 @@ QCommandLineOption ValueOption(const QStringList& names, const QString& descript
   return QCommandLineOption(names, description, value);
 }
 
-// Doubled "/" become one, as the dialogs join folders and names.
-QString CollapseSlashes(QString path) {
-  while (path.contains(QLatin1String("//"))) path.replace(QLatin1String("//"), QLatin1String("/"));
-  return path;
-}
-
-// The folder exists or could be created with its parents.
-bool EnsureFolder(const QString& folder, QString& error) {
-  if (QDir().mkpath(folder)) return true;
-  error = QStringLiteral("Video output directory could not be created,please redesignate. (%1)").arg(folder);
-  return false;
-}
-
 bool OnePositional(const QCommandLineParser& parser, const QString& what, QString& value, QString& error) {
   const QStringList positional = parser.positionalArguments();
   if (positional.size() != 1) {
@@ -47,87 +34,91 @@ bool OnePositional(const QCommandLineParser& parser, const QString& what, QStrin
   return true;
 }
 
+// The form's first failing check as a usage error, with what the command
+// line can do about the field it names.
+struct FieldHint {
+  AddTaskField field;
+  QString hint;
+};
+
+bool PassesChecks(AddTaskForm& form, std::initializer_list<FieldHint> hints, QString& error) {
+  const AddTaskCheck check = form.Check();
+  if (check) return true;
+  error = check.Status.Error();
+  for (const FieldHint& each : hints)
+    if (each.field == check.Field) error += QLatin1Char(' ') + each.hint;
+  return false;
+}
+
+bool TakeFilledTask(AddTaskForm& form, QList<TaskPtr>& tasks, QString& error) {
+  Outcome<TaskPtr> task = form.FillTask();
+  if (!task) {
+    error = task.Error();
+    return false;
+  }
+  tasks.append(std::move(task).Value());
+  return true;
+}
+
 // --- download ---------------------------------------------------------------
 
-// Folder and file name of the task's final file: -o as given, or the
-// proposed name (with the format's extension when converting) in -d or the
+// Where the download goes: -o as given, or the proposed name in -d or the
 // default download folder.
-bool DownloadDestination(const QCommandLineParser& parser, const sites::VideoAddressInfo& info,
-                         const QString& formatItem, QString& path, QString& error) {
-  if (parser.isSet(kOutput) && parser.isSet(kFolder)) {
-    error = QStringLiteral("give either -o FILE or -d DIR, not both");
-    return false;
-  }
-  QString folder;
-  QString name;
+void PlaceDownload(const QCommandLineParser& parser, AddTaskForm& form) {
   if (parser.isSet(kOutput)) {
     const QFileInfo output(parser.value(kOutput));
-    folder = output.absolutePath();
-    name = output.fileName();
+    form.Edit_VideoDescFolder = output.absolutePath();
+    form.Edit_VideoDescFileName = output.fileName();
   } else {
-    folder = parser.isSet(kFolder) ? parser.value(kFolder) : ReadDefaultDownloadFolder();
-    name = info.FileName;
-    if (!formatItem.isEmpty() && !name.isEmpty()) name = ChangeFileExt(name, ExtensionOfItem(formatItem));
+    const QString folder = parser.isSet(kFolder) ? parser.value(kFolder) : form.Edit_VideoDescFolder;
+    form.Edit_VideoDescFolder = QDir(folder).absolutePath();
   }
-  if (name.trimmed().isEmpty()) {
-    error = QStringLiteral("Please enter the File Name of the video! (no file name follows from the address; give -o FILE)");
-    return false;
-  }
-  if (!EnsureFolder(folder, error)) return false;
-  path = CollapseSlashes(QDir(folder).absolutePath() + QLatin1Char('/') + name);
-  return true;
+}
+
+// A YouTube page signs in first with the account given, or else with the
+// stored default account, when there is one. Nothing is saved.
+void SetDownloadAccount(const QCommandLineParser& parser, AddTaskForm& form) {
+  QString noAccount;
+  const auto account = account::AccountFromCommandLine(parser, noAccount);
+  form.ComboBox_UserName = account ? account->UserName : QString();
+  form.MaskEdit_Password = account ? account->Password : QString();
+  form.CheckBox_AutoSaveUserAccount = false;
 }
 
 bool BuildDownloadTask(const QCommandLineParser& parser, QList<TaskPtr>& tasks, QString& error) {
   QString address;
   if (!OnePositional(parser, QStringLiteral("the address of the video"), address, error)) return false;
-  if (address.trimmed().isEmpty()) {
-    error = QStringLiteral("Please enter the URL of the video!");
-    return false;
-  }
   QString formatItem;
   if (!FormatItemOption(parser, formatItem, error)) return false;
   if (formatItem.isEmpty() && AnyConversionOptionSet(parser)) {
     error = QStringLiteral("conversion options need --format");
     return false;
   }
-  const sites::VideoAddressInfo info = sites::ClassifyVideoAddress(address);
-  if (!formatItem.isEmpty() && !info.ConvertAllowed) {
-    error = QStringLiteral("the address does not name a video, so it cannot be converted");
+  if (parser.isSet(kOutput) && parser.isSet(kFolder)) {
+    error = QStringLiteral("give either -o FILE or -d DIR, not both");
     return false;
   }
-  QString destination;
-  if (!DownloadDestination(parser, info, formatItem, destination, error)) return false;
-
-  TaskPtr task = TaskNew();
-  task->Row = -1;
-  task->Source = address;
-  task->Kinds = tkDownload;
-  task->DownloadExt = info.SourceExt.isEmpty() ? QStringLiteral(".flv") : info.SourceExt.toLower();
-  // As in the add-task dialog, a YouTube page signs in first with the account
-  // given, or else with the stored default account, when there is one.
-  QString noAccount;
-  const auto account = account::AccountFromCommandLine(parser, noAccount);
-  if (info.Kind == sites::VideoSiteKind::vsYouTube && account) {
-    task->UserName = account->UserName.trimmed();
-    task->Password = account->Password;
+  AddTaskForm form;
+  form.Open(tkDownload);
+  form.Edit_URLChange(address);
+  if (!formatItem.isEmpty() && !address.trimmed().isEmpty()) {
+    if (!form.CheckBox_ConvertVideoEnabled) {
+      error = QStringLiteral("the address does not name a video, so it cannot be converted");
+      return false;
+    }
+    form.ComboBox_FileExtChange(formatItem);
+    form.CheckBox_ConvertVideoClick(true);
+    if (!ApplyConversionOptions(parser, form, error)) return false;
   }
-  if (formatItem.isEmpty()) {
-    task->DownloadFile = destination;
-    task->OutputExt = task->DownloadExt;
-  } else {
-    const QString temporaryFolder = ProgramFolder() + QStringLiteral("DlTemp");
-    if (!EnsureFolder(temporaryFolder, error)) return false;
-    task->Kinds |= tkConvert;
-    task->ConvertFile = destination;
-    task->DownloadFile = temporaryFolder + QLatin1Char('/') + QFileInfo(destination).fileName() + task->DownloadExt;
-    task->OutputExt = ExtensionOfItem(formatItem);
-    const auto options = ConversionOutputOptions(parser, formatItem, destination, task->OutputExt, error);
-    if (!options) return false;
-    task->OutputOptions = *options;
-  }
-  tasks.append(task);
-  return true;
+  PlaceDownload(parser, form);
+  SetDownloadAccount(parser, form);
+  if (!PassesChecks(form,
+                    {{AddTaskField::Edit_VideoDescFileName,
+                      QStringLiteral("(no file name follows from the address; give -o FILE)")},
+                     {AddTaskField::Edit_VideoDescFolder, QStringLiteral("(%1)").arg(form.Edit_VideoDescFolder)}},
+                    error))
+    return false;
+  return TakeFilledTask(form, tasks, error);
 }
 
 // --- convert ----------------------------------------------------------------
@@ -135,43 +126,33 @@ bool BuildDownloadTask(const QCommandLineParser& parser, QList<TaskPtr>& tasks, 
 bool BuildConvertTask(const QCommandLineParser& parser, QList<TaskPtr>& tasks, QString& error) {
   QString input;
   if (!OnePositional(parser, QStringLiteral("the input file"), input, error)) return false;
-  const QFileInfo source(input);
-  if (!source.isFile()) {
-    error = QStringLiteral("Please enter the File Name of the local video! (%1 is not a file)").arg(input);
-    return false;
-  }
-  if (!parser.isSet(kOutput) || QFileInfo(parser.value(kOutput)).fileName().trimmed().isEmpty()) {
-    error = QStringLiteral("Please enter the File Name of the video! (give -o OUTPUT)");
-    return false;
-  }
-  const QFileInfo output(parser.value(kOutput));
   QString formatItem;
   if (!FormatItemOption(parser, formatItem, error)) return false;
+  const QFileInfo output(parser.isSet(kOutput) ? parser.value(kOutput) : QString());
   const QString outputExt = sites::FileExtension(output.fileName()).toLower();
-  if (formatItem.isEmpty()) {
-    const int index = FindFormatItem(outputExt);
-    if (index >= 0) formatItem = OutputFormatItems().at(index);
-  }
+  // Without --format the output's extension picks the format, when the
+  // list has it.
+  if (formatItem.isEmpty() && FindFormatItem(outputExt) >= 0)
+    formatItem = OutputFormatItems().at(FindFormatItem(outputExt));
+
+  AddTaskForm form;
+  form.Open(tkConvert);
+  form.ComboBox_FileExtChange(formatItem);
+  form.SourceFileChange(QFileInfo(input).absoluteFilePath());
+  form.Edit_VideoDescFolder = output.absolutePath();
+  form.Edit_VideoDescFileName = output.fileName();
+  if (!ApplyConversionOptions(parser, form, error)) return false;
+  if (!PassesChecks(form,
+                    {{AddTaskField::Edit_LocalVideoFileName, QStringLiteral("(%1 is not a file)").arg(input)},
+                     {AddTaskField::Edit_VideoDescFileName, QStringLiteral("(give -o OUTPUT)")},
+                     {AddTaskField::Edit_VideoDescFolder, QStringLiteral("(%1)").arg(form.Edit_VideoDescFolder)}},
+                    error))
+    return false;
   if (formatItem.isEmpty() && outputExt.isEmpty()) {
     error = QStringLiteral("the output file has no extension; give --format");
     return false;
   }
-  if (!EnsureFolder(output.absolutePath(), error)) return false;
-
-  TaskPtr task = TaskNew();
-  task->Row = -1;
-  task->Kinds = tkConvert;
-  task->Source = source.absoluteFilePath();
-  task->SourceSize = source.size();
-  task->DownloadExt = QStringLiteral(".flv");
-  task->ConvertFile = CollapseSlashes(output.absoluteFilePath());
-  task->DownloadFile = ProgramFolder() + QStringLiteral("DlTemp/") + output.fileName() + task->DownloadExt;
-  task->OutputExt = formatItem.isEmpty() ? outputExt : ExtensionOfItem(formatItem);
-  const auto options = ConversionOutputOptions(parser, formatItem, task->ConvertFile, task->OutputExt, error);
-  if (!options) return false;
-  task->OutputOptions = *options;
-  tasks.append(task);
-  return true;
+  return TakeFilledTask(form, tasks, error);
 }
 
 // --- upload -----------------------------------------------------------------

@@ -1,8 +1,8 @@
 #include "platform/profile_file.h"
 
+#include <mutex>
+
 #include <QFile>
-#include <QMutex>
-#include <QMutexLocker>
 #include <QSaveFile>
 
 #include <limits>
@@ -10,8 +10,8 @@
 namespace tollimar {
 namespace {
 
-QMutex& ProfileLock() {
-  static QMutex lock;
+std::mutex& ProfileLock() {
+  static std::mutex lock;
   return lock;
 }
 
@@ -61,7 +61,7 @@ bool ProfileFile::Save(const ProfileText& text) const {
 
 template <typename Edit>
 bool ProfileFile::Modify(Edit edit) {
-  QMutexLocker locker(&ProfileLock());
+  std::lock_guard locker(ProfileLock());
   std::optional<ProfileText> text = Load();
   if (!text) return false;
   if (!edit(*text)) return true;  // nothing changed
@@ -69,7 +69,7 @@ bool ProfileFile::Modify(Edit edit) {
 }
 
 std::optional<QString> ProfileFile::Value(const QString& section, const QString& key) const {
-  QMutexLocker locker(&ProfileLock());
+  std::lock_guard locker(ProfileLock());
   const std::optional<ProfileText> text = Load();
   return text ? text->Value(section, key) : std::nullopt;
 }
@@ -84,19 +84,19 @@ int ProfileFile::ReadInt(const QString& section, const QString& key, int default
 }
 
 bool ProfileFile::HasSection(const QString& section) const {
-  QMutexLocker locker(&ProfileLock());
+  std::lock_guard locker(ProfileLock());
   const std::optional<ProfileText> text = Load();
   return text && text->HasSection(section);
 }
 
 QList<QPair<QString, QString>> ProfileFile::Entries(const QString& section) const {
-  QMutexLocker locker(&ProfileLock());
+  std::lock_guard locker(ProfileLock());
   const std::optional<ProfileText> text = Load();
   return text ? text->Entries(section) : QList<QPair<QString, QString>>();
 }
 
 QStringList ProfileFile::Sections() const {
-  QMutexLocker locker(&ProfileLock());
+  std::lock_guard locker(ProfileLock());
   const std::optional<ProfileText> text = Load();
   return text ? text->Sections() : QStringList();
 }

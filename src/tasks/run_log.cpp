@@ -23,9 +23,9 @@ void RunLog::Notify(Call call) {
 void RunLog::AppendLine(const QString& text) {
   static const QRegularExpression lineBreak(QStringLiteral("\r\n|\r|\n"));
   const QStringList lines = text.split(lineBreak);
-  std::lock_guard<std::recursive_mutex> notifyGuard(notify_lock_);
+  std::lock_guard notifyGuard(notify_lock_);
   {
-    std::lock_guard<std::mutex> dataGuard(data_lock_);
+    std::lock_guard dataGuard(data_lock_);
     lines_ += lines;
   }
   Notify([&](const Observer& observer) {
@@ -34,9 +34,9 @@ void RunLog::AppendLine(const QString& text) {
 }
 
 void RunLog::Clear() {
-  std::lock_guard<std::recursive_mutex> notifyGuard(notify_lock_);
+  std::lock_guard notifyGuard(notify_lock_);
   {
-    std::lock_guard<std::mutex> dataGuard(data_lock_);
+    std::lock_guard dataGuard(data_lock_);
     lines_.clear();
   }
   Notify([](const Observer& observer) {
@@ -45,24 +45,24 @@ void RunLog::Clear() {
 }
 
 QStringList RunLog::Lines() const {
-  std::lock_guard<std::mutex> guard(data_lock_);
+  std::lock_guard guard(data_lock_);
   return lines_;
 }
 
 int RunLog::LineCount() const {
-  std::lock_guard<std::mutex> guard(data_lock_);
+  std::lock_guard guard(data_lock_);
   return static_cast<int>(lines_.size());
 }
 
 int RunLog::AddObserver(Observer observer) {
-  std::lock_guard<std::recursive_mutex> guard(notify_lock_);
+  std::lock_guard guard(notify_lock_);
   const int id = next_id_++;
   observers_.emplace(id, std::move(observer));
   return id;
 }
 
 void RunLog::RemoveObserver(int id) {
-  std::lock_guard<std::recursive_mutex> guard(notify_lock_);
+  std::lock_guard guard(notify_lock_);
   observers_.erase(id);
 }
 

@@ -45,9 +45,9 @@ class RunLog {
   template <typename Call>
   void Notify(Call call);
 
-  mutable std::mutex data_lock_;          // guards lines_
+  mutable std::mutex data_lock_;        // guards lines_
   QStringList lines_;
-  std::recursive_mutex notify_lock_;      // guards observers_ and orders notifications
+  std::recursive_mutex notify_lock_;     // guards observers_ and orders notifications
   std::map<int, Observer> observers_;
   int next_id_ = 1;
 };

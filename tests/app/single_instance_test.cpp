@@ -1,17 +1,14 @@
 #include "app/single_instance.h"
+#include "support/file_wait.h"
 #include "support/window_tests.h"
 
 #include <QDir>
-#include <QEventLoop>
 #include <QFile>
-#include <QFileSystemWatcher>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTimer>
 
 #include <memory>
-#include <optional>
 
 using tollimar::SingleInstance;
 
@@ -27,22 +24,8 @@ qint64 HolderIn(const QString& lock_path) {
   return file.readAll().trimmed().toLongLong();
 }
 
-// Waits (on file-system notifications, at most `timeout_ms`) until the lock
-// file names `pid` as its holder.
 bool WaitForHolder(const QString& lock_path, qint64 pid, int timeout_ms) {
-  QFileSystemWatcher watcher;
-  QEventLoop loop;
-  const auto check = [&] {
-    if (QFile::exists(lock_path) && !watcher.files().contains(lock_path)) watcher.addPath(lock_path);
-    if (HolderIn(lock_path) == pid) loop.quit();
-  };
-  QObject::connect(&watcher, &QFileSystemWatcher::directoryChanged, &loop, check);
-  QObject::connect(&watcher, &QFileSystemWatcher::fileChanged, &loop, check);
-  watcher.addPath(QFileInfo(lock_path).absolutePath());
-  QTimer::singleShot(timeout_ms, &loop, &QEventLoop::quit);
-  QTimer::singleShot(0, &loop, check);
-  loop.exec();
-  return HolderIn(lock_path) == pid;
+  return tollimar::test::WaitForFile(lock_path, [&] { return HolderIn(lock_path) == pid; }, timeout_ms);
 }
 
 }  // namespace

@@ -112,7 +112,7 @@ void TForm_VCS::BuildVideoGroup(QWidget* group) {
   grid->addWidget(Caption(QStringLiteral("FPS"), group), 1, 6);
   grid->addWidget(Caption(QStringLiteral("Aspect Ratio"), group), 2, 0);
   grid->addWidget(ComboBox_AspectRatio, 2, 1, 1, 3);
-  grid->addWidget(CheckBox_Ev, 2, 5, 1, 2);
+  grid->addWidget(CheckBox_Ev, 2, 5, 1, 2, Qt::AlignLeft);
   grid->setColumnStretch(1, 1);
   grid->setColumnStretch(3, 1);
   grid->setColumnStretch(5, 1);
@@ -142,7 +142,7 @@ void TForm_VCS::BuildAudioGroup(QWidget* group) {
   grid->addWidget(Caption(QStringLiteral("Sample Rate"), group), 1, 0);
   grid->addWidget(ComboBox_SampleRate, 1, 1, 1, 2);
   grid->addWidget(Caption(QStringLiteral("Hz"), group), 1, 3);
-  grid->addWidget(CheckBox_Ea, 1, 5, 1, 2);
+  grid->addWidget(CheckBox_Ea, 1, 5, 1, 2, Qt::AlignLeft);
   grid->addWidget(CheckBox_Channels, 2, 0);
   grid->addWidget(Edit_Channels, 2, 1);
   grid->addWidget(Caption(QStringLiteral("(1-2)"), group), 2, 2, 1, 2);

@@ -233,7 +233,7 @@ void TForm_AddTask::BuildAccountGroup(QWidget* page) {
   grid->addWidget(ComboBox_UserName, 0, 1);
   grid->addWidget(Caption(QStringLiteral("Password:"), group), 0, 2);
   grid->addWidget(MaskEdit_Password, 0, 3);
-  grid->addWidget(CheckBox_AutoSaveUserAccount, 1, 1);
+  grid->addWidget(CheckBox_AutoSaveUserAccount, 1, 1, Qt::AlignLeft);
   grid->addWidget(Button_LoadDefaultAccount, 1, 3, Qt::AlignRight);
   grid->addWidget(note, 2, 0, 1, 4);
   grid->setColumnStretch(1, 1);
@@ -284,7 +284,7 @@ void TForm_AddTask::BuildOutputRows(QWidget* parent) {
   auto* grid = new QGridLayout(parent);
   grid->setContentsMargins(0, 0, 0, 0);
   grid->setHorizontalSpacing(8);
-  grid->addWidget(CheckBox_ConvertVideo, 0, 0, 1, 3);
+  grid->addWidget(CheckBox_ConvertVideo, 0, 0, 1, 3, Qt::AlignLeft);
   grid->addWidget(Caption(QStringLiteral("Output format"), parent), 1, 0);
   grid->addWidget(ComboBox_FileExt, 1, 1);
   grid->addWidget(btnASet, 1, 2, 1, 2);

@@ -12,6 +12,8 @@
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace tollimar {
 namespace {
 
@@ -143,12 +145,18 @@ void TForm_VCS::BuildAudioGroup(QWidget* group) {
   grid->addWidget(ComboBox_SampleRate, 1, 1, 1, 2);
   grid->addWidget(Caption(QStringLiteral("Hz"), group), 1, 3);
   grid->addWidget(CheckBox_Ea, 1, 5, 1, 2, Qt::AlignLeft);
-  grid->addWidget(CheckBox_Channels, 2, 0);
-  grid->addWidget(Edit_Channels, 2, 1);
-  grid->addWidget(Caption(QStringLiteral("(1-2)"), group), 2, 2, 1, 2);
-  grid->addWidget(chkAudioVolume, 2, 4);
-  grid->addWidget(edtAudioVolume, 2, 5);
-  grid->addWidget(Caption(QStringLiteral("(1-255)"), group), 2, 6);
+  // A tick box, its value and the value's range in one row.
+  const auto valueRow = [group](QCheckBox* check, QLineEdit* edit, const QString& range) {
+    auto* row = new QHBoxLayout;
+    row->setSpacing(6);
+    row->addWidget(check);
+    row->addWidget(edit);
+    row->addWidget(Caption(range, group));
+    row->addStretch(1);
+    return row;
+  };
+  grid->addLayout(valueRow(CheckBox_Channels, Edit_Channels, QStringLiteral("(1-2)")), 2, 0, 1, 4);
+  grid->addLayout(valueRow(chkAudioVolume, edtAudioVolume, QStringLiteral("(1-255)")), 2, 4, 1, 3);
   grid->setColumnStretch(1, 1);
   grid->setColumnStretch(5, 1);
 }
@@ -178,6 +186,10 @@ QComboBox* TForm_VCS::FixedList(const QString& name, const QString& caption, con
   list->setAccessibleName(caption);
   list->addItems(items);
   list->setMaxVisibleItems(16);
+  // Wide enough for its longest item, whatever the style sheet's padding.
+  int widest = 0;
+  for (const QString& item : items) widest = std::max(widest, list->fontMetrics().horizontalAdvance(item));
+  list->setMinimumWidth(widest + 36);
   if (value) {
     connect(list, &QComboBox::currentTextChanged, this, [this, value](const QString& text) {
       *value = text;
@@ -230,6 +242,13 @@ void TForm_VCS::btnDefaultClick() {
 }
 
 void TForm_VCS::ShowModeless() {
+  // The first time over the middle of its owner; afterwards where the user
+  // left it.
+  if (!placed_ && parentWidget()) {
+    adjustSize();
+    move(parentWidget()->window()->geometry().center() - rect().center());
+    placed_ = true;
+  }
   show();
   raise();
   activateWindow();

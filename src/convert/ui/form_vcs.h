@@ -52,6 +52,7 @@ class TForm_VCS : public chrome::FramelessDialog {
   void Refresh();
 
   ConversionSettings settings_;
+  bool placed_ = false;
   QComboBox* ComboBox_VideoEncode = nullptr;
   QComboBox* ComboBox_VideoBitrate = nullptr;
   QComboBox* ComboBox_VideoFrameSizeW = nullptr;

@@ -51,10 +51,10 @@ chrome::PictureButton* BrowseButton(const QString& name, const QString& what, QW
 
 QLabel* Caption(const QString& text, QWidget* parent) { return new QLabel(text, parent); }
 
+// How a video page address of a site looks; greyed, as it is only an example.
 QLabel* ExampleLine(const QString& text, QWidget* parent) {
   auto* label = new QLabel(text, parent);
-  label->setProperty("hint", true);
-  label->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  label->setEnabled(false);
   return label;
 }
 

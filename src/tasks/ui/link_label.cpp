@@ -7,6 +7,9 @@ namespace tollimar {
 LinkLabel::LinkLabel(const QString& caption, QWidget* parent) : QLabel(caption, parent) {
   setProperty("link", true);
   setCursor(Qt::PointingHandCursor);
+  QFont underlined = font();
+  underlined.setUnderline(true);
+  setFont(underlined);
   setAccessibleName(caption);
   setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
 }

@@ -143,6 +143,8 @@ TForm_AddTask::TForm_AddTask(TaskKinds mode, TaskPtr task, QWidget* parent, UiDi
   if (!form_.IsDownloadPage()) StartProbe(form_.Edit_LocalVideoFileName);
   Refresh();
   Connect();
+  // Typing starts in the page's first box.
+  (form_.IsDownloadPage() ? static_cast<QWidget*>(Edit_URL) : Edit_LocalVideoFileName)->setFocus();
 }
 
 TForm_AddTask::~TForm_AddTask() { probes_.clear(); }

@@ -4,7 +4,7 @@
 #include "app/chrome/picture_button.h"
 #include "app/chrome/window_opacity.h"
 #include "convert/format_list.h"
-#include "convert/tccav_converter.h"
+#include "convert/media_description.h"
 #include "convert/ui/form_vcs.h"
 #include "platform/program_folder.h"
 #include "sites/video_site_hosts.h"
@@ -72,17 +72,6 @@ void ShowList(QComboBox* list, const QStringList& items, const QString& text) {
     list->addItems(items);
   }
   if (list->currentText() != text) list->setEditText(text);
-}
-
-// Reads the media description of `path` with a converter of its own; empty
-// when the file does not exist or cannot be read.
-QStringList ReadMediaDescription(const QString& path) {
-  if (!QFileInfo(path).isFile()) return {};
-  TCCAVConverter converter;
-  if (!converter.LoadAVLib(BesideProgram(QStringLiteral("LibAV"))) || !converter.OpenProbe(path)) return {};
-  QStringList lines = converter.ProbeDescription();
-  converter.CloseProbe();
-  return lines;
 }
 
 }  // namespace
@@ -357,8 +346,9 @@ void TForm_AddTask::SourceFileChange(const QString& path) {
 void TForm_AddTask::StartProbe(const QString& path) {
   if (path.isEmpty()) return;
   const int number = next_probe_++;
+  const QString library = BesideProgram(QStringLiteral("LibAV"));
   probes_[number] = StartJob<QStringList>(
-      ui_, Lifetime::Of(this), [path](JobScope&) { return ReadMediaDescription(path); },
+      ui_, Lifetime::Of(this), [path, library](JobScope&) { return ReadMediaDescription(path, library); },
       [this, number, path](QStringList lines) {
         if (form_.ShowMediaDescription(path, lines)) Refresh();
         probes_.erase(number);

@@ -32,7 +32,7 @@ class TForm_VCS;
 // the user does into the form, lets the form react, and shows the form's
 // values again. The media description of a source file is read by a job off
 // this thread. The dialog owns its advanced settings window for its whole
-// lifetime.
+// lifetime. User-interface thread only.
 class TForm_AddTask : public chrome::FramelessDialog {
   Q_OBJECT
 

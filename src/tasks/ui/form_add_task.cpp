@@ -19,6 +19,7 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -380,6 +381,17 @@ void TForm_AddTask::ComboBox_FileExtChange(int index) {
   form_.ComboBox_FileExtChange(index < 0 ? QString() : ComboBox_FileExt->itemText(index));
   vcs_->SetSettings(form_.Settings);
   Refresh();
+}
+
+void TForm_AddTask::keyPressEvent(QKeyEvent* event) {
+  if (event->modifiers() == Qt::NoModifier || event->modifiers() == Qt::KeypadModifier) {
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+      event->accept();
+      btnOKClick();
+      return;
+    }
+  }
+  FramelessDialog::keyPressEvent(event);
 }
 
 QWidget* TForm_AddTask::FieldWidget(AddTaskField field) const {

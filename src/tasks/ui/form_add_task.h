@@ -55,6 +55,10 @@ class TForm_AddTask : public chrome::FramelessDialog {
   // The address of the page on the sites the program supports.
   static QUrl SupportedSitesPage();
 
+ protected:
+  // Enter anywhere in the dialog is OK, as in the system's dialogs.
+  void keyPressEvent(QKeyEvent* event) override;
+
  private:
   void BuildWebPage(QWidget* page);
   void BuildAccountGroup(QWidget* page);

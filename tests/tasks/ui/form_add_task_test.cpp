@@ -286,6 +286,13 @@ void FormAddTaskTest::aConvertedDownloadGoesThroughTheTemporaryFolder() {
   QVERIFY(dialog->Accepted());
   QCOMPARE(dialog->Task()->DownloadFile, out() + QStringLiteral("yt_AbC_12.flv"));
   QCOMPARE(dialog->Task()->Kinds, tkDownload);
+
+  // Enter in a box is OK too.
+  auto byKey = Open(tkDownload);
+  TypeAddress(*byKey, QStringLiteral("http://media.example/clip.avi"));
+  QTest::keyClick(Find<QLineEdit>(*byKey, "Edit_VideoDescFileName"), Qt::Key_Return);
+  QVERIFY(byKey->Accepted());
+  QCOMPARE(byKey->Task()->DownloadFile, out() + QStringLiteral("clip.avi"));
 }
 
 void FormAddTaskTest::editingShowsTheFormatAndAdvancedSettingsOfTheTask() {

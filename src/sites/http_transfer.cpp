@@ -61,6 +61,7 @@ bool GetToStream(HttpClient* client, const QString& address, QIODevice& buffer,
   if (!own) {
     temporary = std::make_unique<HttpClient>();
     temporary->HandleRedirects = client->HandleRedirects;
+    temporary->Cancel = client->Cancel;
     temporary->OnWorkBegin = client->OnWorkBegin;
     temporary->OnWork = client->OnWork;
     temporary->OnWorkEnd = client->OnWorkEnd;

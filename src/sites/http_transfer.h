@@ -20,7 +20,7 @@ extern const QString AccountUserAgent;
 // for the call. A caller's client gets PageUserAgent, the form content type
 // and the language "en", and keeps them afterwards. A redirect the client does
 // not follow is fetched from its target by a temporary client that copies the
-// caller's HandleRedirects and progress events but not its cookie store;
+// caller's HandleRedirects, Cancel and progress events but not its cookie store;
 // `buffer` is emptied first. A chain of more than HttpClient::MaxRedirects
 // Location answers ends false. With `registerForAbort` the client in use is in
 // ActiveTransfers while it runs, so AbortAllTransfers ends it with false.

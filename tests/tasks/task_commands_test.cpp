@@ -212,6 +212,26 @@ TEST_F(TaskCommands, UploadingSeveralFilesTitlesEachWithItsFileName) {
   EXPECT_TRUE(infoPosts[1].contains("allow_ratings=No"));
 }
 
+TEST_F(TaskCommands, UploadCategoryNamesIgnoreLetterCase) {
+  const QString main = QStringLiteral("www.youtube.com");
+  site_.Serve(main, "/signup", FakeResponse::Redirect("/index", 303).WithCookie("LOGIN_INFO=in; path=/; domain=.youtube.com"));
+  site_.Serve(main, "/my_videos_upload", FakeResponse::Page("<input name=\"upload_key\" value=\"KEY-1\">"));
+  site_.Serve(main, "/my_videos_edit2", FakeResponse::Page("saved"));
+  site_.Serve(QStringLiteral("uploads.youtube.com"), "/my_videos_post_json",
+              FakeResponse::Redirect("http://www.youtube.com/my_videos_upload?video_id=V1", 303));
+  WriteAll(Path(QStringLiteral("song.avi")), QByteArray(500, 's'));
+  const CliRun run = Run({"--json", "upload", Path("song.avi"), "--user", "joe", "--password", "pw", "--title",
+                          " My song ", "--tags", "la", "--category", "music", "--description", "d", "--private"});
+  EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
+  QList<QByteArray> infoPosts;
+  for (const RecordedRequest& request : site_.RequestsTo(main, "/my_videos_edit2"))
+    if (request.method == "POST") infoPosts.append(request.body);
+  ASSERT_EQ(infoPosts.size(), 1);
+  EXPECT_TRUE(infoPosts[0].contains("field_myvideo_title=My%20song&")) << infoPosts[0].toStdString();
+  EXPECT_TRUE(infoPosts[0].contains("field_myvideo_categories=10&"));
+  EXPECT_TRUE(infoPosts[0].contains("field_privacy=private&"));
+}
+
 TEST_F(TaskCommands, AnInterruptStopsTheRunKeepsThePartialDownloadAndExits130) {
   site_.Serve(QStringLiteral("media.example"), "/endless.flv",
               FakeResponse::SlowEndless(std::chrono::milliseconds(5), QByteArray(1024, 'x')));

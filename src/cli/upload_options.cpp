@@ -2,9 +2,8 @@
 
 #include "account/account_command_line.h"
 #include "account/category_choice.h"
-#include "account/sharing_options.h"
 #include "account/upload_form.h"
-#include "cli/sharing_choice_options.h"
+#include "cli/sharing_options.h"
 
 #include <QFileInfo>
 
@@ -76,7 +75,7 @@ void SetUpUploadParser(QCommandLineParser& parser) {
   parser.addOption(QCommandLineOption(kTags, QStringLiteral("Tags, space separated."), QStringLiteral("K")));
   parser.addOption(QCommandLineOption(kCategory, QStringLiteral("Category name."), QStringLiteral("NAME")));
   parser.addOption(QCommandLineOption(kDescription, QStringLiteral("Description."), QStringLiteral("D")));
-  parser.addOptions(account::SharingCommandLineOptions());
+  parser.addOptions(SharingCommandLineOptions());
 }
 
 bool BuildUploadTasks(const QCommandLineParser& parser, QList<TaskPtr>& tasks, QString& error) {

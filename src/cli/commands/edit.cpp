@@ -4,13 +4,12 @@
 #include "cli/account_sign_in.h"
 #include "account/my_videos.h"
 #include "account/category_choice.h"
-#include "account/sharing_options.h"
 #include "account/video_info_form.h"
 #include "cli/command_registry.h"
 #include "cli/exit_codes.h"
 #include "cli/options.h"
 #include "cli/output.h"
-#include "cli/sharing_choice_options.h"
+#include "cli/sharing_options.h"
 #include "sites/cookie_store.h"
 
 #include <QJsonObject>
@@ -56,7 +55,7 @@ int RunEdit(CommandContext& context) {
   QCommandLineParser parser;
   parser.addOptions(account::AccountCommandLineOptions());
   parser.addOptions({kTitle, kTags, kCategory, kDescription, kPublic});
-  parser.addOptions(account::SharingCommandLineOptions());
+  parser.addOptions(SharingCommandLineOptions());
   parser.addPositionalArgument(QStringLiteral("VIDEO_ID"), QStringLiteral("Id of the video to edit."));
   if (auto code = ParseCommandLine(context, parser)) return *code;
   if (parser.positionalArguments().size() != 1) return UsageError(context, QStringLiteral("give one VIDEO_ID"));

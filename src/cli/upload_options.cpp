@@ -2,15 +2,15 @@
 
 #include "account/account_command_line.h"
 #include "account/category_choice.h"
-#include "account/upload_form.h"
 #include "cli/sharing_options.h"
+#include "tasks/upload_form.h"
 
 #include <QFileInfo>
 
 namespace tollimar::cli {
 namespace {
 
-using account::UploadField;
+using tollimar::UploadField;
 
 const QString kUser = QStringLiteral("user");
 const QString kPassword = QStringLiteral("password");
@@ -42,13 +42,13 @@ QString HintFor(UploadField field, const QCommandLineParser& parser) {
   return {};
 }
 
-void FillAccount(const QCommandLineParser& parser, account::UploadForm& form) {
+void FillAccount(const QCommandLineParser& parser, UploadForm& form) {
   form.Account.CheckBox_AutoSaveUserAccount = false;
   if (parser.isSet(kUser)) form.Account.ComboBox_UserNameChange(parser.value(kUser));
   if (parser.isSet(kPassword)) form.Account.MaskEdit_Password = parser.value(kPassword);
 }
 
-void FillPages(const QCommandLineParser& parser, const QStringList& files, account::UploadForm& form) {
+void FillPages(const QCommandLineParser& parser, const QStringList& files, UploadForm& form) {
   form.BatchMode = files.size() > 1;
   if (form.BatchMode) {
     form.Edit_KeywordB = parser.value(kTags);
@@ -85,12 +85,12 @@ bool BuildUploadTasks(const QCommandLineParser& parser, QList<TaskPtr>& tasks, Q
     error = QStringLiteral("File ? (name one file or more)");
     return false;
   }
-  account::UploadForm form;
+  UploadForm form;
   form.Open();
   FillAccount(parser, form);
   FillPages(parser, files, form);
   if (!ChooseSharingOptions(parser, form.Sharing, error)) return false;
-  if (const account::UploadCheck check = form.Check(); !check) {
+  if (const UploadCheck check = form.Check(); !check) {
     error = QStringLiteral("%1 (%2)").arg(check.Status.Error(), HintFor(check.Field, parser));
     return false;
   }

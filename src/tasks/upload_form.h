@@ -9,7 +9,7 @@
 #include <QString>
 #include <QStringList>
 
-namespace tollimar::account {
+namespace tollimar {
 
 // The controls an OK check of the upload form can send the user back to.
 enum class UploadField {
@@ -53,7 +53,7 @@ struct UploadFileRow {
 // NewUploadTasks or EditUploadTask gives the result and RememberAccount
 // keeps the account when "Save my password" is ticked.
 struct UploadForm {
-  AccountFields Account;
+  account::AccountFields Account;
 
   // "Single Upload" or "Batch Upload"; batch is offered for new tasks only.
   bool BatchMode = false;
@@ -73,7 +73,7 @@ struct UploadForm {
   QList<UploadFileRow> ListView_Files;
 
   // "YouTube Options".
-  SharingChoices Sharing;
+  account::SharingChoices Sharing;
 
   // While the dialog is shown, every change of a sharing option, of "Save
   // my password" and btnSetDefault store the options in the settings.
@@ -103,7 +103,7 @@ struct UploadForm {
 
   // A sharing option chosen on the options page (a value of one of the
   // group's buttons), the "Save my password" box, the default options.
-  void SharingOptionClick(QString SharingChoices::*group, const QString& value);
+  void SharingOptionClick(QString account::SharingChoices::*group, const QString& value);
   void CheckBox_AutoSaveUserAccountClick(bool checked);
   void btnSetDefaultClick();
   // "Save To INI" / "Load From INI": the sharing options and "Save my
@@ -139,4 +139,4 @@ struct UploadForm {
   TaskPtr task_;
 };
 
-}  // namespace tollimar::account
+}  // namespace tollimar

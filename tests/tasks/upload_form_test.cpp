@@ -1,4 +1,4 @@
-#include "account/upload_form.h"
+#include "tasks/upload_form.h"
 
 #include "account/account_passwords.h"
 #include "account/account_store.h"
@@ -10,8 +10,10 @@
 
 #include <functional>
 
-namespace tollimar::account {
+namespace tollimar {
 namespace {
+
+using namespace account;
 
 class UploadFormTest : public ::testing::Test {
  protected:
@@ -300,4 +302,4 @@ TEST_F(UploadFormTest, TheAccountIsRememberedOnlyWhenSaveMyPasswordIsTicked) {
 }
 
 }  // namespace
-}  // namespace tollimar::account
+}  // namespace tollimar

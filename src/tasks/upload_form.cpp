@@ -1,4 +1,4 @@
-#include "account/upload_form.h"
+#include "tasks/upload_form.h"
 
 #include "account/category_choice.h"
 #include "tasks/format_size.h"
@@ -9,8 +9,10 @@
 #include <algorithm>
 #include <mutex>
 
-namespace tollimar::account {
+namespace tollimar {
 namespace {
+
+using account::CategoryCodeOfName;
 
 UploadCheck Refuse(UploadField field, const char* message) { return {Result::Fail(QLatin1String(message)), field}; }
 
@@ -27,12 +29,12 @@ bool IsListed(const QList<UploadFileRow>& rows, const QString& path) {
 
 }  // namespace
 
-QStringList UploadForm::ComboBox_CategoryItems() { return CategoryItems(); }
+QStringList UploadForm::ComboBox_CategoryItems() { return account::CategoryItems(); }
 
 void UploadForm::OpenCommon() {
   BatchMode = false;
   Account.LoadAccounts();
-  ComboBox_Category = ComboBox_CategoryB = QLatin1String(NoCategoryItem);
+  ComboBox_Category = ComboBox_CategoryB = QLatin1String(account::NoCategoryItem);
   Sharing.DateTimePicker_DateRecorded = QDate::currentDate();
   Sharing.DateTimePicker_DateRecordedChecked = false;
 }
@@ -70,7 +72,7 @@ void UploadForm::ShowRecord(const RYoutubeUploadParameter& record) {
   Edit_Keyword = record.Keywords;
   Edit_Title = record.Title;
   Memo_Description = record.Description;
-  ComboBox_Category = CategoryItemOfCode(record.Category);
+  ComboBox_Category = account::CategoryItemOfCode(record.Category);
   Edit_FileName = record.FileName;
   Sharing.ShowRecord(record);
 }
@@ -93,7 +95,7 @@ void UploadForm::SaveWhileVisible() const {
   if (Visible) Button_SaveToIniClick();
 }
 
-void UploadForm::SharingOptionClick(QString SharingChoices::*group, const QString& value) {
+void UploadForm::SharingOptionClick(QString account::SharingChoices::*group, const QString& value) {
   Sharing.*group = value;
   SaveWhileVisible();
 }
@@ -200,4 +202,4 @@ TaskPtr UploadForm::EditUploadTask() const {
   return task_;
 }
 
-}  // namespace tollimar::account
+}  // namespace tollimar

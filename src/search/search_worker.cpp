@@ -11,7 +11,9 @@ SearchWorker::SearchWorker(int generation, SearchCallbacks callbacks, UiDispatch
     : generation_(generation),
       callbacks_(std::move(callbacks)),
       dispatcher_(dispatcher),
-      client_(std::make_unique<HttpClient>()) {}
+      client_(std::make_unique<HttpClient>()) {
+  client_->ReadTimeout = PageReadTimeout();
+}
 
 SearchWorker::~SearchWorker() {
   if (!thread_.joinable()) return;

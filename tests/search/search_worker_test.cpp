@@ -9,8 +9,11 @@
 #include <QEventLoop>
 #include <QThread>
 #include <QTimer>
+#include "support/test_printers.h"
+
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <future>
 
 namespace tollimar::search {
@@ -96,19 +99,35 @@ struct WorkerTest : ::testing::Test {
   }
 };
 
+// The repeat check looks at the first video of the page delivered last, not
+// of the first page.
 TEST_F(WorkerTest, SearchEndsWhenTheSiteRepeatsThePreviousFirstVideo) {
-  ServeYouTube("/results", [](int page) {
-    return page == 1 ? QStringList{"first", "second"} : QStringList{"other", "first"};
-  });
-  auto worker = TSearchWebVideo::Start(SearchSite::YouTube, "cats", false, 7, recorder.Callbacks());
-  ASSERT_TRUE(recorder.RunToEnd(*worker));
-  EXPECT_EQ(recorder.started, 1);
-  ASSERT_EQ(recorder.pages.size(), 1);
-  EXPECT_EQ(Ids(recorder.pages[0]), (QStringList{"first", "second"}));
-  EXPECT_EQ(recorder.generations, QList<int>{7});
-  EXPECT_EQ(recorder.ended, 1);
-  EXPECT_TRUE(recorder.allOnMainThread);
-  EXPECT_EQ(site.RequestCount(), 2);
+  const struct {
+    const char* name;
+    QList<QStringList> served;  // page n (from 1) holds served[n - 1]; later pages repeat the last
+    int delivered;
+    int requests;
+  } cases[] = {
+      {"second page repeats the first", {{"first", "second"}, {"other", "first"}}, 1, 2},
+      {"third page repeats the second",
+       {{"a1", "a2"}, {"b1", "b2"}, {"c1", "b1"}}, 2, 3},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    site.ClearRequests();
+    WorkerRecorder run;
+    const QList<QStringList> served = c.served;
+    ServeYouTube("/results", [served](int page) { return served.at(std::clamp<int>(page, 1, served.size()) - 1); });
+    auto worker = TSearchWebVideo::Start(SearchSite::YouTube, "cats", false, 7, run.Callbacks());
+    ASSERT_TRUE(run.RunToEnd(*worker));
+    EXPECT_EQ(run.started, 1);
+    ASSERT_EQ(run.pages.size(), c.delivered);
+    for (int i = 0; i < c.delivered; ++i) EXPECT_EQ(Ids(run.pages[i]), c.served[i]);
+    EXPECT_EQ(run.generations, QList<int>(c.delivered, 7));
+    EXPECT_EQ(run.ended, 1);
+    EXPECT_TRUE(run.allOnMainThread);
+    EXPECT_EQ(site.RequestCount(), c.requests);
+  }
 }
 
 TEST_F(WorkerTest, SearchDeliversAtMostFiftyPages) {

@@ -1,7 +1,7 @@
 // The runner's conversion step, driven by a minimal runner.
 
 #include "conversion_harness.h"
-#include "convert/conversion_job.h"
+#include "tasks/conversion_job.h"
 #include "convert/conversion_settings.h"
 #include "convert/format_list.h"
 #include "media_facts.h"

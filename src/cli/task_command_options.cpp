@@ -10,12 +10,15 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <algorithm>
+
 namespace tollimar::cli {
 namespace {
 
 const QString kOutput = QStringLiteral("o");
 const QString kFolder = QStringLiteral("d");
 const QString kFormat = QStringLiteral("format");
+const QString kStallTimeout = QStringLiteral("stall-timeout");
 
 QCommandLineOption ValueOption(const QStringList& names, const QString& description, const QString& value) {
   return QCommandLineOption(names, description, value);
@@ -190,6 +193,27 @@ bool BuildTasks(TaskCommand command, const QCommandLineParser& parser, QList<Tas
     case TaskCommand::Upload: return BuildUploadTasks(parser, tasks, error);
   }
   return false;
+}
+
+QCommandLineOption StallTimeoutOption() {
+  return ValueOption({kStallTimeout},
+                     QStringLiteral("Give up a download that receives nothing for this many seconds (default: wait)."),
+                     QStringLiteral("SECONDS"));
+}
+
+bool ReadStallTimeout(const QCommandLineParser& parser, std::chrono::milliseconds& timeout, QString& error) {
+  timeout = std::chrono::milliseconds::zero();
+  if (!parser.isSet(kStallTimeout)) return true;
+  bool ok = false;
+  const double seconds = parser.value(kStallTimeout).trimmed().toDouble(&ok);
+  // Up to a day: the client counts milliseconds in an int.
+  if (!ok || !(seconds > 0) || seconds > 86400) {
+    error = QStringLiteral("--stall-timeout needs a number of seconds above 0 (at most 86400), not \"%1\"")
+                .arg(parser.value(kStallTimeout));
+    return false;
+  }
+  timeout = std::chrono::milliseconds(std::max<long long>(1, static_cast<long long>(seconds * 1000)));
+  return true;
 }
 
 }  // namespace tollimar::cli

@@ -90,6 +90,9 @@ std::unique_ptr<StreamPipeline> CreateAudioPipeline(const InputFile& input, cons
   }
   LogLine(AV_LOG_INFO, "Audio: " + choice.name + " " + std::to_string(format.sample_rate) + " Hz, " +
                            std::to_string(format.channels) + " channels, " + av_get_sample_fmt_name(format.sample_fmt));
+  pipeline->source_sample_rate = pipeline->decoder->sample_rate;
+  pipeline->source_sample_fmt = pipeline->decoder->sample_fmt;
+  pipeline->source_channels = pipeline->decoder->ch_layout.nb_channels;
   if (!ConfigureGraph(*pipeline, "abuffer", SourceArgs(pipeline->decoder.get(), pipeline->input_stream->time_base),
                       "abuffersink", FilterChain(format, plan.settings), error)) {
     return nullptr;

@@ -2,6 +2,7 @@
 
 #include "convert/engine/log_router.h"
 #include "convert/engine/media_description.h"
+#include "convert/engine/output_file.h"
 
 extern "C" {
 #include <libavutil/log.h>
@@ -117,6 +118,7 @@ bool Converter::SetOutput(int index, const std::string& file_name, const OptionL
   std::string error;
   auto plan = PlanOutput(*job.input, file_name, options, &error);
   if (!plan) return Fail(error);
+  if (!(plan->format->flags & AVFMT_NOFILE) && !CheckOutputWritable(file_name, &error)) return Fail(error);
   job.plan = std::move(plan);
   return true;
 }
@@ -175,7 +177,7 @@ Transcoder::Outcome Converter::Transcode(int index, Job& job, std::string* messa
   hooks.progress_interval_ms = progress_interval_;
   Transcoder::Outcome outcome;
   {
-    Transcoder transcoder(*job.input, *job.plan, hooks);
+    Transcoder transcoder(*job.input, *job.plan, hooks, &sink);
     outcome = transcoder.Run(message);
   }
   if (outcome == Transcoder::Outcome::Failed) LogLine(AV_LOG_ERROR, *message);

@@ -63,6 +63,11 @@ int Converter::Interrupted(void* converter) {
   return self->running_ && self->stop_;
 }
 
+int Converter::ProbeInterrupted(void* converter) {
+  const auto* self = static_cast<const Converter*>(converter);
+  return self->stops_ != self->probe_stops_;
+}
+
 void Converter::SetEvents(const TollimarConverterEvents& events) {
   std::lock_guard lock(events_mutex_);
   events_ = events;
@@ -75,7 +80,8 @@ void Converter::SetLogLevel(int level) { log_level_ = std::clamp(level, 0, stati
 bool Converter::ProbeOpen(const std::string& file_name, const std::string& format_name) {
   ProbeClose();
   std::string error;
-  probe_ = OpenMedia(file_name, format_name, {}, AVIOInterruptCB{nullptr, nullptr}, &error);
+  probe_stops_ = stops_;
+  probe_ = OpenMedia(file_name, format_name, {}, AVIOInterruptCB{&Converter::ProbeInterrupted, this}, &error);
   if (!probe_) return Fail(error);
   probe_file_name_ = file_name;
   for (const std::string& line : DescribeMedia(probe_.get(), file_name)) probe_description_ += line + "\n";
@@ -136,7 +142,10 @@ bool Converter::Start() {
   return true;
 }
 
-void Converter::StopAll() { stop_ = true; }
+void Converter::StopAll() {
+  stop_ = true;
+  ++stops_;
+}
 
 void Converter::WorkerMain() {
   for (size_t i = 0; i < jobs_.size(); ++i) {

@@ -129,7 +129,7 @@ bool OutputFile::WritePacket(AVPacket* packet, std::string* error) {
 
 int64_t OutputFile::BytesWritten() {
   std::lock_guard lock(mutex_);
-  return context_ && context_->pb ? avio_tell(context_->pb) : 0;
+  return context_ && context_->pb ? avio_tell(context_->pb) : final_size_;
 }
 
 bool OutputFile::Commit(std::string* error) {
@@ -141,6 +141,7 @@ bool OutputFile::Commit(std::string* error) {
   }
   if (context_->pb && !(context_->oformat->flags & AVFMT_NOFILE)) {
     // Closing flushes the last bytes: a full disk shows here.
+    final_size_ = avio_tell(context_->pb);
     result = avio_closep(&context_->pb);
     if (result < 0) {
       *error = "Finishing '" + file_name_ + "' failed: " + AvErrorText(result);

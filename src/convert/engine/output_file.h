@@ -49,6 +49,7 @@ class OutputFile {
   std::string temporary_name_;  // empty: the muxer writes the output itself
   std::mutex mutex_;            // guards the muxer and last_dts_ once Open() returned
   std::vector<int64_t> last_dts_;
+  int64_t final_size_ = 0;  // once the file is closed
   bool committed_ = false;
 };
 

@@ -2,7 +2,7 @@
 
 #include "conversion_harness.h"
 #include "damaged_media.h"
-#include "convert/conversion_job.h"
+#include "tasks/conversion_job.h"
 #include "convert/conversion_settings.h"
 #include "convert/format_list.h"
 #include "media_facts.h"

@@ -2,7 +2,7 @@
 // loaded, stays loaded for the whole process.
 
 #include "conversion_harness.h"
-#include "convert/conversion_job.h"
+#include "tasks/conversion_job.h"
 #include "convert/converter_library.h"
 #include "convert/format_list.h"
 #include "convert/tccav_converter.h"

@@ -1,4 +1,4 @@
-#include "convert/conversion_job.h"
+#include "tasks/conversion_job.h"
 
 #include "convert/conversion_settings.h"
 #include "convert/tccav_converter.h"

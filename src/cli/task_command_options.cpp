@@ -135,6 +135,7 @@ bool BuildConvertTask(const QCommandLineParser& parser, QList<TaskPtr>& tasks, Q
   // list has it.
   if (formatItem.isEmpty() && FindFormatItem(outputExt) >= 0)
     formatItem = OutputFormatItems().at(FindFormatItem(outputExt));
+  if (!CheckOutputMatchesFormat(formatItem, output.fileName(), error)) return false;
 
   AddTaskForm form;
   form.Open(tkConvert);

@@ -3,6 +3,7 @@
 #include "app/task_progress_delegate.h"
 #include "tasks/task_grid_model.h"
 
+#include <QAbstractButton>
 #include <QHeaderView>
 #include <QMouseEvent>
 
@@ -28,6 +29,10 @@ TaskGridView::TaskGridView(TaskGridModel& model, QWidget* parent) : QTableView(p
   horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
   horizontalHeader()->setHighlightSections(false);
   horizontalHeader()->setStretchLastSection(false);
+  // The table's corner button (hidden with the row header) is named too.
+  setCornerButtonEnabled(false);
+  for (QAbstractButton* corner : findChildren<QAbstractButton*>(Qt::FindDirectChildrenOnly))
+    corner->setAccessibleName(QStringLiteral("Select all tasks"));
   for (int column = 0; column < static_cast<int>(std::size(kColumnWidths)); ++column)
     setColumnWidth(column, kColumnWidths[column]);
 }

@@ -59,10 +59,16 @@ MainWindowServices MainWindowHarness::Fakes() {
       shred_wake_.wait_for(lock, std::chrono::seconds(20), [this, &stop] { return shred_released_ || stop.stop_requested(); });
     return QFileInfo::exists(path);
   };
-  services.check_for_update = [](UiDispatcher&, LifetimeToken, std::function<void(Outcome<bool>)>) {
-    return std::unique_ptr<Job>();
+  services.check_for_update = [this](UiDispatcher& ui, LifetimeToken owner,
+                                     std::function<void(Outcome<bool>)> on_result) {
+    ++update_checks;
+    return StartJob<Outcome<bool>>(
+        ui, std::move(owner), [answer = update_answer](JobScope&) { return answer; }, std::move(on_result));
   };
-  services.start_updater = [] { return Result::Ok(); };
+  services.start_updater = [this] {
+    ++updater_starts;
+    return updater_starts_ok ? Result::Ok() : Result::Fail(QStringLiteral("no updater"));
+  };
   services.help_address = QStringLiteral("http://www.tollimar.example/help/");
   services.home_address = QStringLiteral("http://www.tollimar.example/");
   return services;

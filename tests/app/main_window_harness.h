@@ -58,6 +58,12 @@ struct MainWindowHarness {
   std::vector<MainTool> tools;
   QStringList opened_addresses;
   int power_offs = 0;
+  // The update check's answer, delivered from the event loop; how often the
+  // updater was started and whether that start works.
+  Outcome<bool> update_answer = false;
+  int update_checks = 0;
+  int updater_starts = 0;
+  bool updater_starts_ok = true;
 
   // Shredding through the fake blocks until Release() when `hold_shred` is
   // set; files that exist count as shredded.

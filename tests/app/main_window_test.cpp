@@ -12,6 +12,7 @@
 #include "support/window_tests.h"
 #include "tasks/settings.h"
 #include "tasks/task_engine.h"
+#include "update/update_check.h"
 
 #include <QAccessible>
 #include <QAction>
@@ -76,6 +77,8 @@ class MainWindowTest : public QObject {
   void shredRunsOffTheWindowAndLogsEachFile();
   void shredAnsweredNoShredsNothing();
   void shredWithTheRealShredder();
+  void updateButton_data();
+  void updateButton();
   void menusInTheirOrder();
   void toolButtonsOpenTheirTools();
   void nextShowOptionIsStored();
@@ -396,6 +399,55 @@ void MainWindowTest::shredWithTheRealShredder() {
   QVERIFY(!QFileInfo::exists(file));
   QCOMPARE(QDir(folder.path()).entryList(QDir::Files), QStringList());
   QCOMPARE(h.log.Lines(), QStringList{QStringLiteral("File shredded: ") + file});
+}
+
+void MainWindowTest::updateButton_data() {
+  QTest::addColumn<bool>("fetched");
+  QTest::addColumn<bool>("newer");
+  QTest::addColumn<int>("answer");
+  QTest::addColumn<bool>("updater_works");
+  QTest::addColumn<QStringList>("told");  // first line of each message, in order
+  QTest::addColumn<int>("updater_starts");
+  QTest::addColumn<bool>("closes");
+  const QString question = QString::fromLatin1(kUpdateQuestion).section(QLatin1Char('\r'), 0, 0);
+  QTest::newRow("latest") << true << false << chrome::kMessageYes << true
+                          << QStringList{"The current version is the latest version!"} << 0 << false;
+  QTest::newRow("newer, No") << true << true << chrome::kMessageNo << true << QStringList{question} << 0 << false;
+  QTest::newRow("newer, Yes: the updater takes over") << true << true << chrome::kMessageYes << true
+                                                      << QStringList{question} << 1 << true;
+  QTest::newRow("newer, Yes, the updater cannot start: the program stays")
+      << true << true << chrome::kMessageYes << false
+      << QStringList{question, "The updater could not be started:"} << 1 << false;
+  // Not "the latest version": nothing was learnt.
+  QTest::newRow("not fetched") << false << false << chrome::kMessageYes << true
+                               << QStringList{"Could not check for updates:"} << 0 << false;
+}
+
+void MainWindowTest::updateButton() {
+  QFETCH(bool, fetched);
+  QFETCH(bool, newer);
+  QFETCH(int, answer);
+  QFETCH(bool, updater_works);
+  QFETCH(QStringList, told);
+  QFETCH(int, updater_starts);
+  QFETCH(bool, closes);
+  MainWindowHarness h;
+  h.Show();
+  h.update_answer = fetched ? Outcome<bool>(newer) : Outcome<bool>(Result::Fail(QStringLiteral("404")));
+  h.message_answer = answer;
+  h.updater_starts_ok = updater_works;
+  auto* button = Control(h.Window(), "btnUpdate");
+  QTest::mouseClick(button, Qt::LeftButton);
+  QCOMPARE(h.update_checks, 1);
+  QTest::mouseClick(button, Qt::LeftButton);  // one check at a time
+  QCOMPARE(h.update_checks, 1);
+  QTRY_VERIFY(!h.Window().CheckingForUpdate());
+  QVERIFY(button->isEnabled());
+  QStringList first_lines;
+  for (const auto& asked : h.messages) first_lines << asked.text.section(QLatin1Char('\r'), 0, 0);
+  QCOMPARE(first_lines, told);
+  QCOMPARE(h.updater_starts, updater_starts);
+  QCOMPARE(h.Window().isVisible(), !closes);
 }
 
 void MainWindowTest::menusInTheirOrder() {

@@ -5,7 +5,9 @@
 #include "app/chrome/picture_button.h"
 #include "app/destination_file.h"
 #include "app/shred_adapter.h"
+#include "app/custom_scroll_bar.h"
 #include "app/skip_panel.h"
+#include "app/task_grid_area.h"
 #include "app/task_grid_view.h"
 #include "fixtures/fake_site/fake_site.h"
 #include "main_window_harness.h"
@@ -79,6 +81,9 @@ class MainWindowTest : public QObject {
   void shredWithTheRealShredder();
   void updateButton_data();
   void updateButton();
+  void hintsWhileTheMouseIsOverAButton_data();
+  void hintsWhileTheMouseIsOverAButton();
+  void cornerSquareShowsAndHidesTheScrollBars();
   void menusInTheirOrder();
   void toolButtonsOpenTheirTools();
   void nextShowOptionIsStored();
@@ -448,6 +453,73 @@ void MainWindowTest::updateButton() {
   QCOMPARE(first_lines, told);
   QCOMPARE(h.updater_starts, updater_starts);
   QCOMPARE(h.Window().isVisible(), !closes);
+}
+
+void MainWindowTest::hintsWhileTheMouseIsOverAButton_data() {
+  QTest::addColumn<QString>("button");
+  QTest::addColumn<QString>("label");
+  QTest::addColumn<QString>("hint");
+  QTest::newRow("download") << "btnDownload" << "Label_HintStr"
+                            << "Add a task to download a video from YouTube, Google, Yahoo";
+  QTest::newRow("shred") << "btnFilePulverizer" << "Label_HintStr" << "Shred a File (can't be recovered)";
+  QTest::newRow("capture") << "btnCapture" << "Label_HintStr" << "Capture videos and audios, pictures";
+  QTest::newRow("up") << "btnSetUp" << "Label_MoveHint" << "Advance task";
+  QTest::newRow("down") << "btnSetDown" << "Label_MoveHint" << "Disadvance task";
+}
+
+void MainWindowTest::hintsWhileTheMouseIsOverAButton() {
+  QFETCH(QString, button);
+  QFETCH(QString, label);
+  QFETCH(QString, hint);
+  MainWindowHarness h;
+  h.Show();
+  auto* control = h.Window().findChild<chrome::PictureButton*>(button);
+  auto* shown = h.Window().findChild<QLabel*>(label);
+  QVERIFY(control && shown);
+  QVERIFY(shown->isHidden());
+  QTest::mouseMove(control, control->rect().center());
+  QTRY_VERIFY(!shown->isHidden());
+  QCOMPARE(shown->text(), hint);
+  QVERIFY(control->toolTip().isEmpty());  // the label shows it, not a tool tip
+  QTest::mouseMove(h.Window().StringGrid1()->viewport(), QPoint(300, 100));
+  QTRY_VERIFY(shown->isHidden());
+}
+
+void MainWindowTest::cornerSquareShowsAndHidesTheScrollBars() {
+  MainWindowHarness h;
+  h.Show();
+  TaskGridArea* area = h.Window().GridArea();
+  QLabel* square = area->cornerSquare();
+  const QPoint away = area->grid()->viewport()->rect().center();
+  QCOMPARE(square->text(), QStringLiteral("+"));
+  QVERIFY(area->BarsShown());
+  QVERIFY(!area->verticalBar()->isHidden());
+
+  QTest::mouseMove(square, square->rect().center());
+  QTest::mouseClick(square, Qt::LeftButton, {}, square->rect().center());  // empty: the bars hide once the mouse is gone
+  QCOMPARE(square->text(), QString());
+  QTest::mouseMove(area->grid()->viewport(), away);
+  QTRY_VERIFY(!area->BarsShown());
+  QVERIFY(area->verticalBar()->isHidden());
+  QCOMPARE(area->grid()->width(), area->width());
+
+  QTest::mouseMove(square, square->rect().center());  // pointing at it shows them
+  QTRY_VERIFY(area->BarsShown());
+  QVERIFY(area->grid()->width() < area->width());
+  // Moving on to a bar keeps them, so they can be used.
+  QTest::mouseMove(area->verticalBar(), QPoint(5, 40));
+  QCoreApplication::processEvents();
+  QVERIFY(area->BarsShown());
+  QTest::mouseMove(area->grid()->viewport(), away);
+  QTRY_VERIFY(!area->BarsShown());
+
+  QTest::mouseMove(square, square->rect().center());
+  QTRY_VERIFY(area->BarsShown());
+  QTest::mouseClick(square, Qt::LeftButton, {}, square->rect().center());  // "+" again: the bars stay
+  QCOMPARE(square->text(), QStringLiteral("+"));
+  QTest::mouseMove(area->grid()->viewport(), away);
+  QCoreApplication::processEvents();
+  QVERIFY(area->BarsShown());
 }
 
 void MainWindowTest::menusInTheirOrder() {

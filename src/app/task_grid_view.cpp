@@ -68,13 +68,29 @@ void TaskGridView::mousePressEvent(QMouseEvent* event) {
     return;
   }
   if (event->button() == Qt::LeftButton && !indexAt(event->position().toPoint()).isValid()) {
-    event->ignore();  // outside the cells: the window moves itself
+    // Outside the cells: the window moves itself. The moves and the release
+    // of this press go to the window as well.
+    passing_to_window_ = true;
+    event->ignore();
     return;
   }
   QTableView::mousePressEvent(event);
 }
 
+void TaskGridView::mouseMoveEvent(QMouseEvent* event) {
+  if (passing_to_window_) {
+    event->ignore();
+    return;
+  }
+  QTableView::mouseMoveEvent(event);
+}
+
 void TaskGridView::mouseReleaseEvent(QMouseEvent* event) {
+  if (passing_to_window_ && event->button() == Qt::LeftButton) {
+    passing_to_window_ = false;
+    event->ignore();
+    return;
+  }
   if (event->button() == Qt::RightButton) {
     event->accept();
     emit contextMenuWanted(event->globalPosition().toPoint());

@@ -39,8 +39,12 @@ class TaskGridView : public QTableView {
 
  protected:
   void mousePressEvent(QMouseEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
   void mouseDoubleClickEvent(QMouseEvent* event) override;
+
+ private:
+  bool passing_to_window_ = false;  // a left press outside the cells is moving the window
 };
 
 }  // namespace tollimar

@@ -84,6 +84,8 @@ class MainWindowTest : public QObject {
   void hintsWhileTheMouseIsOverAButton_data();
   void hintsWhileTheMouseIsOverAButton();
   void cornerSquareShowsAndHidesTheScrollBars();
+  void draggedByTheGridOutsideItsCells_data();
+  void draggedByTheGridOutsideItsCells();
   void menusInTheirOrder();
   void toolButtonsOpenTheirTools();
   void nextShowOptionIsStored();
@@ -520,6 +522,30 @@ void MainWindowTest::cornerSquareShowsAndHidesTheScrollBars() {
   QTest::mouseMove(area->grid()->viewport(), away);
   QCoreApplication::processEvents();
   QVERIFY(area->BarsShown());
+}
+
+void MainWindowTest::draggedByTheGridOutsideItsCells_data() {
+  QTest::addColumn<int>("row");  // model row pressed, -1 for below the last row
+  QTest::addColumn<bool>("moves");
+  QTest::newRow("below the rows") << -1 << true;
+  QTest::newRow("a cell keeps its press") << 0 << false;
+}
+
+void MainWindowTest::draggedByTheGridOutsideItsCells() {
+  QFETCH(int, row);
+  QFETCH(bool, moves);
+  MainWindowHarness h;
+  h.AddDownload(QStringLiteral("a"), QStringLiteral("/tmp/a.flv"));
+  h.Window().move(50, 50);
+  h.Show();
+  TaskGridView* grid = h.Window().StringGrid1();
+  const QPoint at = row < 0 ? QPoint(100, grid->viewport()->height() - 10)
+                            : grid->visualRect(grid->model()->index(row, 1)).center();
+  const QPoint start = h.Window().pos();
+  QTest::mousePress(grid->viewport(), Qt::LeftButton, {}, at);
+  QTest::mouseMove(grid->viewport(), at + QPoint(30, 20));
+  QTest::mouseRelease(grid->viewport(), Qt::LeftButton, {}, at + QPoint(30, 20));
+  QCOMPARE(h.Window().pos(), moves ? start + QPoint(30, 20) : start);
 }
 
 void MainWindowTest::menusInTheirOrder() {

@@ -222,6 +222,8 @@ void MainWindowTest::stopShowsIdleAtOnceAndStartWaitsForTheRunToEnd() {
   QCOMPARE(begun.count(), 2);
   QCOMPARE(h.power_offs, 1);
   QVERIFY(!start->isHidden());
+  // The run wrote to the program's log, which the log window shows.
+  QVERIFY(!h.log.Lines().filter(QStringLiteral("Vedio download begin:")).isEmpty());
 }
 
 void MainWindowTest::closingDuringARunAsks_data() {

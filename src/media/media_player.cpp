@@ -40,6 +40,9 @@ MpvCore StartCore(const PlayerOutputs& outputs) {
   // http addresses are played as media files, never handed to a site
   // downloader program.
   set("ytdl", "no");
+  // Decoding is done in software, so no hardware decoder's interop is
+  // loaded for the pictures.
+  set("gpu-hwdec-interop", "no");
   for (const auto& [name, value] : outputs.options) set(name.constData(), value);
   if (mpv_initialize(core.get()) < 0) return {};
   return core;

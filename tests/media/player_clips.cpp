@@ -18,16 +18,17 @@ QTemporaryDir& Folder() {
 
 QString ShortPlayerClip() { return TestClip(); }
 
+QString GeneratedClip(const QString& name, double seconds, const QString& size, const QString& rate) {
+  const QString path = QDir(Folder().path()).filePath(name);
+  TOutputOptions output;
+  output.FileName = path;
+  output.VideoCodec = QStringLiteral("mpeg4");
+  output.AudioCodec = QStringLiteral("pcm_s16le");
+  return Convert(GeneratedInput(seconds, size, rate), output).finished ? path : QString();
+}
+
 QString LongPlayerClip() {
-  static const QString clip = [] {
-    const QString path = QDir(Folder().path()).filePath(QStringLiteral("long.avi"));
-    TOutputOptions output;
-    output.FileName = path;
-    output.VideoCodec = QStringLiteral("mpeg4");
-    output.AudioCodec = QStringLiteral("pcm_s16le");
-    return Convert(GeneratedInput(10, QStringLiteral("64x48"), QStringLiteral("10")), output).finished ? path
-                                                                                                     : QString();
-  }();
+  static const QString clip = GeneratedClip(QStringLiteral("long.avi"), 10, QStringLiteral("64x48"), QStringLiteral("10"));
   return clip;
 }
 

@@ -197,6 +197,7 @@ void PlayerFormTest::volumeBarSetsThePlayersVolume() {
 void PlayerFormTest::fullScreenByButtonDoubleClickAndKeys() {
   const auto window = ShownPlayer(tollimar::test::LongPlayerClip());
   QTRY_VERIFY_WITH_TIMEOUT(PauseShown(*window), 10000);
+  const QRect normal = window->geometry();
 
   QTest::mouseClick(window->btnMaximize(), Qt::LeftButton);
   QVERIFY(window->IsFullScreenVideo());
@@ -207,6 +208,7 @@ void PlayerFormTest::fullScreenByButtonDoubleClickAndKeys() {
   QVERIFY(!window->IsFullScreenVideo());
   QVERIFY(!window->isFullScreen());
   QVERIFY(window->Button_VideoStop()->isVisible());
+  QCOMPARE(window->geometry(), normal);
 
   QTest::mouseDClick(window->VideoWindow(), Qt::LeftButton);
   QVERIFY(window->IsFullScreenVideo());

@@ -6,12 +6,14 @@
 #include "media/play_time.h"
 #include "media/player_volume.h"
 #include "media/ui/player_video_area.h"
+#include "media/ui/ticked_slider.h"
 
 #include <QCloseEvent>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QScreen>
 #include <QSlider>
 #include <QStackedLayout>
 #include <QTimer>
@@ -147,12 +149,11 @@ QWidget* TPlayerForm::BuildControls() {
   volume_picture->setObjectName(QStringLiteral("Image_Volume"));
   volume_picture->setPixmap(chrome::SkinPixmap(QStringLiteral("volume"), QSize(20, 20), devicePixelRatioF()));
 
-  sound_level_ = new QSlider(Qt::Horizontal, panel);
+  sound_level_ = new TickedSlider(panel);
   sound_level_->setObjectName(QStringLiteral("SoundLevel"));
   sound_level_->setAccessibleName(QStringLiteral("Volume"));
   sound_level_->setRange(kVolumeLevelMin, kVolumeLevelMax);
   sound_level_->setTickInterval(kVolumeLevelTick);
-  sound_level_->setTickPosition(QSlider::TicksBelow);
   sound_level_->setSingleStep(kVolumeLevelTick / 10);
   sound_level_->setPageStep(kVolumeLevelTick);
   sound_level_->setValue(kVolumeLevelInitial);
@@ -194,6 +195,7 @@ void TPlayerForm::showEvent(QShowEvent* event) {
   if (shown_once_) return;
   shown_once_ = true;
   time_timer_->start();
+  video_->setFocus(Qt::OtherFocusReason);
   // Opened once the window's own show is done, so the video area has its
   // drawing context before the first picture.
   if (!file_path_.isEmpty()) QTimer::singleShot(0, this, [this] { OpenAndPlay(file_path_); });
@@ -301,8 +303,12 @@ void TPlayerForm::MaximiseClicked() { EnterFullScreen(); }
 void TPlayerForm::EnterFullScreen() {
   if (full_screen_ || !player_ || !player_->IsActive()) return;
   full_screen_ = true;
+  normal_geometry_ = geometry();
   titleBar()->hide();
   controls_->hide();
+  // Covering the screen first also works without a window manager to
+  // honour the full-screen state.
+  if (const QScreen* display = screen()) setGeometry(display->geometry());
   showFullScreen();
   video_->setFocus(Qt::OtherFocusReason);
 }
@@ -311,6 +317,7 @@ void TPlayerForm::LeaveFullScreen() {
   if (!full_screen_) return;
   full_screen_ = false;
   showNormal();
+  setGeometry(normal_geometry_);
   titleBar()->show();
   controls_->show();
 }

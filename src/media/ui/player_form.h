@@ -88,6 +88,7 @@ class TPlayerForm : public chrome::FramelessWindow {
   QString file_path_;
   bool shown_once_ = false;
   bool full_screen_ = false;
+  QRect normal_geometry_;  // the window's place before full screen
   bool showing_position_ = false;  // the seek bar moves with the media, not the user
 
   PlayerVideoArea* video_;

@@ -81,7 +81,10 @@ std::int64_t EntryIdOfReply(const mpv_event& event) {
 }  // namespace
 
 MediaPlayer::MediaPlayer(PlayerOutputs outputs, QObject* parent)
-    : QObject(parent), core_(StartCore(outputs)), volume_level_(kVolumeLevelInitial) {
+    : QObject(parent),
+      core_(StartCore(outputs)),
+      volume_level_(kVolumeLevelInitial),
+      next_open_request_(kFirstOpenRequest) {
   qRegisterMetaType<PlayerState>();
   if (!core_) return;
   mpv_observe_property(core_.get(), kTimePos, "time-pos", MPV_FORMAT_DOUBLE);
@@ -233,8 +236,7 @@ void MediaPlayer::Open(const QString& path) {
     emit openFailed(path_);
     return;
   }
-  static std::uint64_t next_request = kFirstOpenRequest;
-  open_request_ = next_request++;
+  open_request_ = next_open_request_++;
   opening_entry_ = -1;
   position_ = length_ = 0;
   SetPauseFlag(false);
@@ -301,12 +303,12 @@ void MediaPlayer::SetVolumeLevel(int level) {
 void MediaPlayer::ApplyVolume() {
   if (!core_) return;
   double volume = MpvVolumeForLevel(volume_level_);
-  mpv_set_property(core_.get(), "volume", MPV_FORMAT_DOUBLE, &volume);
+  mpv_set_property_async(core_.get(), 0, "volume", MPV_FORMAT_DOUBLE, &volume);
 }
 
 void MediaPlayer::SetPauseFlag(bool paused) {
   int flag = paused ? 1 : 0;
-  mpv_set_property(core_.get(), "pause", MPV_FORMAT_FLAG, &flag);
+  mpv_set_property_async(core_.get(), 0, "pause", MPV_FORMAT_FLAG, &flag);
 }
 
 void MediaPlayer::SetState(PlayerState state) {

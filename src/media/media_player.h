@@ -35,6 +35,8 @@ enum class PlayerState {
 // One media file played through its own libmpv core. Lives on the
 // user-interface thread: libmpv's wakeup callback only queues a call of
 // DrainEvents() there, and every state change and signal happens in it.
+// Commands go to the core without waiting for it (a stream that is slow to
+// open never holds up the window).
 //
 //   Stopped --Open/Play--> Opening --loaded--> Playing <-Pause/Play-> Paused
 //   Opening --cannot be played--> Stopped (openFailed)
@@ -115,6 +117,7 @@ class MediaPlayer : public QObject {
 
   // Opening: the request whose reply names the playlist entry we wait for.
   std::uint64_t open_request_ = 0;
+  std::uint64_t next_open_request_;
   std::int64_t opening_entry_ = -1;  // -1 until the reply arrives
   std::int64_t started_entry_ = -1;  // the entry the core started last
   std::int64_t loaded_entry_ = -1;   // ... and loaded

@@ -1,8 +1,10 @@
 #include "media/media_player.h"
 #include "media/player_clips.h"
 #include "media/player_waits.h"
+#include "fixtures/fake_site/fake_site.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QSignalSpy>
 
 #include <gtest/gtest.h>
@@ -100,8 +102,10 @@ TEST_F(MediaPlayerTest, PlayWhilePlayingChangesNothing) {
   ASSERT_TRUE(OpenAndWait(player_, LongPlayerClip()));
   QSignalSpy states(&player_, &MediaPlayer::stateChanged);
   QSignalSpy opened(&player_, &MediaPlayer::opened);
-  QSignalSpy settled(&player_, &MediaPlayer::positionSettled);
   ASSERT_TRUE(WaitUntil([&] { return player_.Position() > 0.5; }));
+  // Playback has begun (the start after loading has settled); from here on
+  // nothing may seek.
+  QSignalSpy settled(&player_, &MediaPlayer::positionSettled);
   player_.Play();
   const double position = player_.Position();
   ASSERT_TRUE(WaitUntil([&] { return player_.Position() > position + 0.3; }));
@@ -197,6 +201,27 @@ TEST_F(MediaPlayerTest, OpeningAnotherFileReportsOnlyThatFile) {
   EXPECT_EQ(opened.size(), 1);
   EXPECT_EQ(opened.first().first().toString(), LongPlayerClip());
   EXPECT_NEAR(player_.Length(), 10.0, 0.5);
+}
+
+TEST_F(MediaPlayerTest, PlaysAnHttpAddress) {
+  QFile clip(ShortPlayerClip());
+  ASSERT_TRUE(clip.open(QIODevice::ReadOnly));
+  test::FakeSite site;
+  site.Serve(site.DirectHost(), QStringLiteral("/videos/clip.avi"),
+             test::FakeResponse::Page(clip.readAll(), "video/x-msvideo"));
+  const QString address = site.DirectUrl(QStringLiteral("/videos/clip.avi"));
+
+  QSignalSpy finished(&player_, &MediaPlayer::finished);
+  ASSERT_TRUE(OpenAndWait(player_, address));
+  EXPECT_EQ(player_.CurrentPath(), address);
+  ASSERT_TRUE(WaitUntil([&] { return !finished.isEmpty(); }));
+  EXPECT_GT(player_.Position(), 1.5);
+
+  // An address the site does not have is refused like a broken file.
+  QSignalSpy failed(&player_, &MediaPlayer::openFailed);
+  player_.Open(site.DirectUrl(QStringLiteral("/videos/missing.avi")));
+  ASSERT_TRUE(WaitUntil([&] { return !failed.isEmpty(); }));
+  EXPECT_EQ(player_.State(), PlayerState::Stopped);
 }
 
 TEST(MediaPlayerLifetime, DestroyingAPlayerWhileItOpensOrPlaysEndsCleanly) {

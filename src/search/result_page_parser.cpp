@@ -120,7 +120,7 @@ QByteArray EncodeSearchQuery(const QString& text) {
     const auto byte = static_cast<unsigned char>(c);
     if (byte == ' ') {
       encoded += '+';
-    } else if (byte >= 128 || byte < 0x20 || byte == 0x7f || QByteArrayView("+()[]&%#").contains(c)) {
+    } else if (byte >= 128 || byte < 0x20 || byte == 0x7f || QByteArrayView("+()[]&%#\"<>\\^`{|}").contains(c)) {
       encoded += '%';
       encoded += kHex[byte >> 4];
       encoded += kHex[byte & 0x0f];

@@ -141,7 +141,11 @@ bool AddAddressToHistory(const QString& address) {
 }
 
 bool RememberAddress(const QString& address) {
-  return AddressHistoryContains(address) || AddAddressToHistory(address);
+  // The store keeps values without surrounding spaces: compare and store
+  // the address as it will read back.
+  const QString stored = address.trimmed();
+  if (stored.isEmpty()) return true;
+  return AddressHistoryContains(stored) || AddAddressToHistory(stored);
 }
 
 bool ClearAddressHistory() {

@@ -4,7 +4,7 @@
 #include "app/chrome/picture_button.h"
 #include "app/chrome/window_opacity.h"
 #include "convert/format_list.h"
-#include "convert/media_description.h"
+#include "convert/probe_job.h"
 #include "convert/ui/form_vcs.h"
 #include "platform/program_folder.h"
 #include "sites/video_site_hosts.h"
@@ -137,7 +137,7 @@ TForm_AddTask::TForm_AddTask(TaskKinds mode, TaskPtr task, QWidget* parent, UiDi
   (form_.IsDownloadPage() ? static_cast<QWidget*>(Edit_URL) : Edit_LocalVideoFileName)->setFocus();
 }
 
-TForm_AddTask::~TForm_AddTask() { probes_.clear(); }
+TForm_AddTask::~TForm_AddTask() { probe_.reset(); }
 
 void TForm_AddTask::BuildWebPage(QWidget* page) {
   Edit_URL = new QComboBox(page);
@@ -344,16 +344,14 @@ void TForm_AddTask::SourceFileChange(const QString& path) {
   Refresh();
 }
 
+// One reading at a time: a new source cancels the reading of the old one.
 void TForm_AddTask::StartProbe(const QString& path) {
+  probe_.reset();
   if (path.isEmpty()) return;
-  const int number = next_probe_++;
-  const QString library = BesideProgram(QStringLiteral("LibAV"));
-  probes_[number] = StartJob<QStringList>(
-      ui_, Lifetime::Of(this), [path, library](JobScope&) { return ReadMediaDescription(path, library); },
-      [this, number, path](QStringList lines) {
-        if (form_.ShowMediaDescription(path, lines)) Refresh();
-        probes_.erase(number);
-      });
+  probe_ = StartProbeJob(ui_, Lifetime::Of(this), path, BesideProgram(QStringLiteral("LibAV")),
+                         [this, path](Outcome<QStringList> lines) {
+                           if (form_.ShowMediaDescription(path, lines ? lines.Value() : QStringList())) Refresh();
+                         });
 }
 
 void TForm_AddTask::SpeedButton1Click() {

@@ -7,7 +7,6 @@
 #include <QUrl>
 
 #include <functional>
-#include <map>
 #include <memory>
 
 class QCheckBox;
@@ -105,10 +104,8 @@ class TForm_AddTask : public chrome::FramelessDialog {
   chrome::PictureButton* btnOK = nullptr;
   chrome::PictureButton* btnCancel = nullptr;
 
-  // Media description reads still running, by number; each goes when its
-  // result has arrived (a result for an older source is dropped by the form).
-  std::map<int, std::unique_ptr<Job>> probes_;
-  int next_probe_ = 0;
+  // The media description being read for the current source.
+  std::unique_ptr<Job> probe_;
 };
 
 // Runs the dialog modally for `mode` and `task` (the task to edit, a

@@ -7,6 +7,16 @@
 
 namespace tollimar {
 
+bool ShowTaskDialog(QWidget* parent, TaskKinds mode, TzelTaskItem& task) {
+  // The dialog works on a record of its own; `task` takes it on OK.
+  TaskPtr shown = task.Source.isEmpty() ? nullptr : std::make_shared<TzelTaskItem>(task);
+  if (!RunTaskDialog(parent, mode, shown)) return false;
+  const int row = task.Row;
+  task = *shown;
+  task.Row = row;
+  return true;
+}
+
 bool ShowTaskDialog(QWidget* parent, TaskEngine& engine, TaskKinds mode, TaskPtr prefilled) {
   TaskPtr task = std::move(prefilled);
   if (!RunTaskDialog(parent, mode, task)) return false;
@@ -16,12 +26,7 @@ bool ShowTaskDialog(QWidget* parent, TaskEngine& engine, TaskKinds mode, TaskPtr
 bool ShowEditTaskDialog(QWidget* parent, TaskEngine& engine, int row) {
   if (!engine.CanEdit(row)) return false;
   return engine.Edit(row, [parent](TzelTaskItem& copy) {
-    // The dialog works on a record of its own; the engine puts it back.
-    TaskPtr task = std::make_shared<TzelTaskItem>(copy);
-    const TaskKinds mode = (copy.Kinds & tkDownload) ? tkDownload : tkConvert;
-    if (!RunTaskDialog(parent, mode, task)) return false;
-    copy = *task;
-    return true;
+    return ShowTaskDialog(parent, (copy.Kinds & tkDownload) ? tkDownload : tkConvert, copy);
   });
 }
 

@@ -17,6 +17,12 @@ class TaskEngine;
 // the dialog and added when it is accepted; otherwise the dialog makes one.
 bool ShowTaskDialog(QWidget* parent, TaskEngine& engine, TaskKinds mode, TaskPtr prefilled = nullptr);
 
+// Fills `task` through the dialog: a record without a source is a new task
+// (the dialog starts from its own defaults), any other is shown as it is (a
+// prefilled download, or the copy of a task being edited). `task` changes
+// only when the dialog is accepted; its row stays.
+bool ShowTaskDialog(QWidget* parent, TaskKinds mode, TzelTaskItem& task);
+
 // Edits the task in grid row `row`; its page follows its kinds. The task
 // changes only when the dialog is accepted, and not at all when the engine
 // refuses the edit (a task is active).

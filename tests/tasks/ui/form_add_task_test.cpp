@@ -604,6 +604,30 @@ void FormAddTaskTest::theEntryPointsAddAndEditTasksOfTheEngine() {
   QVERIFY(!edited);
   QCOMPARE(engine.Count(), 2);
   QCOMPARE(engine.TaskAt(1)->Source, changed);
+
+  // A record without a source is new: the dialog starts from its defaults.
+  const QString source = home_->file(QStringLiteral("talk.avi"));
+  QFile sourceFile(source);
+  QVERIFY(sourceFile.open(QIODevice::WriteOnly));
+  TzelTaskItem record = *TaskNew();
+  record.Row = -1;
+  record.Kinds = tkConvert;
+  QString folderShown;
+  QString formatShown;
+  QVERIFY(AnswerModal([&] { added = ShowTaskDialog(&owner, tkConvert, record); },
+                      [&](QWidget* modal) {
+                        folderShown = Find<QLineEdit>(*modal, "Edit_VideoDescFolder")->text();
+                        formatShown = Find<QComboBox>(*modal, "ComboBox_FileExt")->currentText();
+                        TypeInto(Find<QLineEdit>(*modal, "Edit_LocalVideoFileName"), source);
+                        QTest::mouseClick(Find<QAbstractButton>(*modal, "btnOK"), Qt::LeftButton);
+                      }));
+  QVERIFY(added);
+  QCOMPARE(folderShown, out());
+  QCOMPARE(formatShown, DefaultFormatItem());
+  QCOMPARE(record.Row, -1);
+  QCOMPARE(record.Kinds, tkConvert);
+  QCOMPARE(record.Source, source);
+  QCOMPARE(record.ConvertFile, out() + QStringLiteral("talk.mp4"));
 }
 
 TOLLIMAR_WINDOW_TEST(FormAddTaskTest)

@@ -5,6 +5,7 @@
 #include "app/destination_file.h"
 #include "app/log_window.h"
 #include "app/task_grid_view.h"
+#include "tasks/settings.h"
 #include "tasks/task_engine.h"
 
 #include <QFileInfo>
@@ -18,11 +19,20 @@ void TForm_BAT::TaskAdded() {
 }
 
 void TForm_BAT::AddDownloadTask() {
-  if (services_.add_task(this, *engine_, tkDownload)) TaskAdded();
+  const TaskPtr task = TaskNew();
+  task->Row = -1;
+  task->Kinds = tkDownload;
+  task->DownloadFile = ReadDefaultDownloadFolder();
+  if (!services_.task_dialog(this, tkDownload, *task)) return;
+  if (engine_->Add(task) > 0) TaskAdded();
 }
 
 void TForm_BAT::AddConvertTask() {
-  if (services_.add_task(this, *engine_, tkConvert)) TaskAdded();
+  const TaskPtr task = TaskNew();
+  task->Row = -1;
+  task->Kinds = tkConvert;
+  if (!services_.task_dialog(this, tkConvert, *task)) return;
+  if (engine_->Add(task) > 0) TaskAdded();
 }
 
 void TForm_BAT::AddUploadTasks() {
@@ -34,10 +44,10 @@ void TForm_BAT::AddUploadTasks() {
 void TForm_BAT::EditTask() {
   const int row = grid_->CurrentRow();
   if (!engine_->CanEdit(row)) return;
-  if (SnapshotTask(engine_->TaskAt(row)).Kinds & tkUpload)
-    engine_->Edit(row, [this](TzelTaskItem& task) { return services_.edit_upload_task(this, task); });
-  else
-    services_.edit_task(this, *engine_, row);
+  engine_->Edit(row, [this](TzelTaskItem& task) {
+    if (task.Kinds & tkUpload) return services_.edit_upload_task(this, task);
+    return services_.task_dialog(this, (task.Kinds & tkDownload) ? tkDownload : tkConvert, task);
+  });
 }
 
 void TForm_BAT::DeleteTasks() {

@@ -5,11 +5,11 @@
 #include "app/destination_file.h"
 #include "app/power_off.h"
 #include "app/shred_adapter.h"
+#include "app/task_dialog_opener.h"
 #include "app/tool_openers.h"
 #include "platform/program_folder.h"
 #include "platform/registry_store.h"
 #include "tasks/settings.h"
-#include "tasks/ui/show_task_dialog.h"
 #include "update/update_job.h"
 #include "update/updater.h"
 
@@ -49,10 +49,7 @@ MainWindowServices MainWindowServices::System() {
   services.confirm = chrome::ShowSystemConfirmation;
   services.error = chrome::ShowSystemError;
   services.choose_files_to_shred = ChooseFilesToShred;
-  services.add_task = [](QWidget* owner, TaskEngine& engine, TaskKinds mode) {
-    return ShowTaskDialog(owner, engine, mode);
-  };
-  services.edit_task = ShowEditTaskDialog;
+  services.task_dialog = ShowTaskDialogFor;
   services.upload_dialog = ShowUploadDialog;
   services.edit_upload_task = EditUploadTask;
   services.open_player = OpenPlayerWindow;

@@ -18,8 +18,6 @@ class QWidget;
 
 namespace tollimar {
 
-class TaskEngine;
-
 // The tools the main window opens besides the task dialogs.
 enum class MainTool { Search, Manager, Cleaner, Capture };
 
@@ -35,11 +33,7 @@ struct MainWindowServices {
   Ask confirm;  // the system's confirmation box
   std::function<void(QWidget* owner, const QString& text)> error;  // the system's error box
   std::function<QStringList(QWidget* owner)> choose_files_to_shred;
-  // The add/edit task dialog: adds a download (mode tkDownload) or convert
-  // task, or edits the download or convert task in a grid row; true when a
-  // task was added or changed.
-  std::function<bool(QWidget* owner, TaskEngine& engine, TaskKinds mode)> add_task;
-  std::function<bool(QWidget* owner, TaskEngine& engine, int row)> edit_task;
+  std::function<bool(QWidget* owner, TaskKinds mode, TzelTaskItem& task)> task_dialog;
   std::function<std::vector<TaskPtr>(QWidget* owner)> upload_dialog;
   std::function<bool(QWidget* owner, TzelTaskItem& task)> edit_upload_task;
   std::function<void(QWidget* owner, const QString& file)> open_player;

@@ -37,21 +37,10 @@ MainWindowServices MainWindowHarness::Fakes() {
   };
   services.error = [this](QWidget*, const QString& text) { errors << text; };
   services.choose_files_to_shred = [this](QWidget*) { return files_to_shred; };
-  services.add_task = [this](QWidget*, TaskEngine& engine, TaskKinds mode) {
+  services.task_dialog = [this](QWidget*, TaskKinds mode, TzelTaskItem& task) {
     task_dialogs.push_back(mode);
-    if (!dialog_answer) return false;
-    TaskPtr task = TaskNew();
-    task->Row = -1;
-    task->Kinds = mode;
-    task->Source = QStringLiteral("http://media.example/from-dialog.flv");
-    return engine.Add(task) > 0;
-  };
-  services.edit_task = [this](QWidget*, TaskEngine& engine, int row) {
-    return engine.Edit(row, [this](TzelTaskItem& task) {
-      task_dialogs.push_back((task.Kinds & tkDownload) ? tkDownload : tkConvert);
-      task.Source = QStringLiteral("http://media.example/from-dialog.flv");
-      return dialog_answer;
-    });
+    task.Source = QStringLiteral("http://media.example/from-dialog.flv");
+    return dialog_answer;
   };
   services.upload_dialog = [](QWidget*) { return std::vector<TaskPtr>{}; };
   services.edit_upload_task = [this](QWidget*, TzelTaskItem&) {

@@ -13,11 +13,9 @@ install(TARGETS tollmux
         LIBRARY DESTINATION ${TOLLIMAR_INSTALL_PROGRAM_DIR})
 install(TARGETS tollimar_converter
         LIBRARY DESTINATION ${TOLLIMAR_INSTALL_PROGRAM_DIR}/LibAV)
-if(EXISTS ${CMAKE_SOURCE_DIR}/resources/program)
-  # Files the program reads from its own folder (animations and the like).
-  install(DIRECTORY ${CMAKE_SOURCE_DIR}/resources/program/
-          DESTINATION ${TOLLIMAR_INSTALL_PROGRAM_DIR})
-endif()
+# The skip panel's animations are read from the program's folder.
+install(DIRECTORY ${CMAKE_SOURCE_DIR}/resources/animations/
+        DESTINATION ${TOLLIMAR_INSTALL_PROGRAM_DIR} FILES_MATCHING PATTERN "*.gif")
 
 foreach(_program tollimar tollimar-cli)
   install(CODE "

@@ -1,6 +1,7 @@
 #include "app/tool_openers.h"
 
 #include "app/chrome/message_window.h"
+#include "media/ui/open_player_window.h"
 
 namespace tollimar {
 
@@ -12,10 +13,7 @@ void ShowToolNotAvailable(QWidget* owner, const QString& what) {
   chrome::ShowMessageWindow(ToolNotAvailableText(what), chrome::MessageKind::Information, chrome::kButtonsOk, owner);
 }
 
-void OpenPlayerWindow(QWidget* owner, const QString& file) {
-  Q_UNUSED(file);
-  ShowToolNotAvailable(owner, QStringLiteral("The video player"));
-}
+void OpenPlayerWindow(QWidget* owner, const QString& file) { media::OpenPlayerWindow(owner, file); }
 
 void OpenSearchWindow(QWidget* owner) { ShowToolNotAvailable(owner, QStringLiteral("Video search")); }
 

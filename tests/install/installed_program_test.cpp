@@ -94,7 +94,7 @@ class InstalledProgram : public testing::Test {
 TEST_F(InstalledProgram, PutsEverythingUnderThePrefix) {
   const QString program = ProgramFolder();
   for (const QString& name : {QStringLiteral("tollimar"), QStringLiteral("tollimar-cli"), QStringLiteral("tollmux.ax"),
-                              QStringLiteral("tollmux-host")}) {
+                              QStringLiteral("tollmux-host"), QStringLiteral("download.gif")}) {
     EXPECT_TRUE(QFileInfo::exists(program + name)) << name.toStdString();
   }
   EXPECT_FALSE(QDir(program + QStringLiteral("LibAV")).isEmpty());

@@ -1,5 +1,7 @@
 #include "account/page_scraping.h"
 
+#include "account/page_scan.h"
+
 #include <QHash>
 #include <QMutex>
 #include <QMutexLocker>
@@ -77,8 +79,23 @@ QString RegexReplace(const QString& text, const QString& pattern, const QString&
 }
 
 QString StripHtmlComments(const QString& text) {
-  static const QRegularExpression comment = PageRegex(QStringLiteral("<\\!--(.*?)-->"));
-  return RegexReplace(text, comment, QString());
+  // A comment runs from "<!--" to the nearest "-->" after it; once an opening
+  // has no closing after it, no later one has.
+  const QStringView view(text);
+  qsizetype open = view.indexOf(u"<!--");
+  if (open < 0) return text;
+  QString stripped;
+  stripped.reserve(text.size());
+  qsizetype copied = 0;
+  while (open >= 0) {
+    const qsizetype close = view.indexOf(u"-->", open + 4);
+    if (close < 0) break;
+    stripped.append(view.mid(copied, open - copied));
+    copied = close + 3;
+    open = view.indexOf(u"<!--", copied);
+  }
+  stripped.append(view.mid(copied));
+  return stripped;
 }
 
 QString ScrapeValueFromPage(const QString& page, const QRegularExpression& regex, int index) {
@@ -88,25 +105,43 @@ QString ScrapeValueFromPage(const QString& page, const QRegularExpression& regex
   return index < values.size() ? values.at(index) : QString();
 }
 
-const QRegularExpression& UploadKeyRegex() {
-  static const QRegularExpression regex = PageRegex(QStringLiteral(R"re("upload_key"\s*value\s*=\s*"(.*?)")re"));
-  return regex;
+QString ScrapeValueFromPage(const QString& page, const LazyGroupPattern& pattern, int index) {
+  if (index < 0) return QString();
+  const QString prepared = PreparedPage(page);
+  qsizetype from = 0;
+  for (int i = 0;; ++i) {
+    const auto match = NextGroupMatch(prepared, pattern, from);
+    if (!match) return QString();
+    if (i == index) return match->group(prepared);
+    from = match->end;
+  }
 }
 
-const QRegularExpression& XsrfTokenRegex() {
-  static const QRegularExpression regex = PageRegex(QStringLiteral(R"re(\s*gXSRF_token\s*=\s*'(.+?)'\s*;)re"));
-  return regex;
+// "upload_key"\s*value\s*=\s*"(.*?)"
+const LazyGroupPattern& UploadKeyPattern() {
+  static const LazyGroupPattern pattern{PageRegex(QStringLiteral(R"re("upload_key"\s*value\s*=\s*")re")), {},
+                                        PageRegex(QStringLiteral("\""))};
+  return pattern;
 }
 
-const QRegularExpression& SessionTokenRegex() {
-  static const QRegularExpression regex = PageRegex(QStringLiteral(R"re(session_token.*?value="(.*?)")re"));
-  return regex;
+// \s*gXSRF_token\s*=\s*'(.+?)'\s*;
+const LazyGroupPattern& XsrfTokenPattern() {
+  static const LazyGroupPattern pattern{PageRegex(QStringLiteral(R"re(gXSRF_token\s*=\s*')re")), {},
+                                        PageRegex(QStringLiteral(R"re('\s*;)re")), 1};
+  return pattern;
 }
 
-QString UploadKeyFromPage(const QString& page) { return ScrapeValueFromPage(page, UploadKeyRegex(), 0); }
+// session_token.*?value="(.*?)"
+const LazyGroupPattern& SessionTokenPattern() {
+  static const LazyGroupPattern pattern{PageRegex(QStringLiteral("session_token")),
+                                        {PageRegex(QStringLiteral("value=\""))}, PageRegex(QStringLiteral("\""))};
+  return pattern;
+}
 
-QString XsrfTokenFromPage(const QString& page) { return ScrapeValueFromPage(page, XsrfTokenRegex(), 1); }
+QString UploadKeyFromPage(const QString& page) { return ScrapeValueFromPage(page, UploadKeyPattern(), 0); }
 
-QString SessionTokenFromPage(const QString& page) { return ScrapeValueFromPage(page, SessionTokenRegex(), 0); }
+QString XsrfTokenFromPage(const QString& page) { return ScrapeValueFromPage(page, XsrfTokenPattern(), 1); }
+
+QString SessionTokenFromPage(const QString& page) { return ScrapeValueFromPage(page, SessionTokenPattern(), 0); }
 
 }  // namespace tollimar::account

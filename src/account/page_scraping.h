@@ -5,6 +5,8 @@
 // a pattern is the value taken. These functions do no network work, so the
 // search workers and the account client share them.
 
+#include "account/page_scan.h"
+
 #include <QList>
 #include <QRegularExpression>
 #include <QString>
@@ -42,6 +44,8 @@ QString StripHtmlComments(const QString& text);
 // The page with comments removed; group 1 of the match at `index` (from 0)
 // when the pattern matches at least index + 1 times, else empty.
 QString ScrapeValueFromPage(const QString& page, const QRegularExpression& regex, int index);
+// The same for a chain pattern, in time linear in the page's size.
+QString ScrapeValueFromPage(const QString& page, const LazyGroupPattern& pattern, int index);
 
 // The one-time key of the upload form.
 QString UploadKeyFromPage(const QString& page);
@@ -52,9 +56,9 @@ QString SessionTokenFromPage(const QString& page);
 
 // The patterns behind the three tokens; the edit page reader counts the
 // gXSRF_token assignments itself.
-const QRegularExpression& UploadKeyRegex();
-const QRegularExpression& XsrfTokenRegex();
-const QRegularExpression& SessionTokenRegex();
+const LazyGroupPattern& UploadKeyPattern();
+const LazyGroupPattern& XsrfTokenPattern();
+const LazyGroupPattern& SessionTokenPattern();
 
 // The fixed token sent with every age confirmation.
 inline constexpr char AgeConfirmToken[] = "Fv4EjW2oTf6UdG_3wXv6Ov9Dv9cCiQxImGoTrIhTmM%3D%3D";

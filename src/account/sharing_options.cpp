@@ -75,4 +75,16 @@ bool ApplySharingOptions(const QCommandLineParser& parser, RYoutubeUploadParamet
   return true;
 }
 
+QString UnknownSharingRefusal(const RYoutubeUploadParameter& record) {
+  QStringList missing;
+  if (record.Privacy.isEmpty()) missing.append(QStringLiteral("--private or --public"));
+  for (const ChoiceOption& option : ChoiceOptions())
+    if ((record.*option.field).isEmpty()) missing.append(QStringLiteral("--") + QString::fromLatin1(option.name));
+  if (missing.isEmpty()) return QString();
+  return QStringLiteral("the site does not show the current value of %1; give %2 so that nothing is changed "
+                        "that was not asked for (nothing was sent)")
+      .arg(missing.size() == 1 ? QStringLiteral("this sharing option") : QStringLiteral("these sharing options"),
+           missing.join(QStringLiteral(", ")));
+}
+
 }  // namespace tollimar::account

@@ -25,4 +25,10 @@ QList<QCommandLineOption> SharingCommandLineOptions();
 // partly changed and should not be used.
 bool ApplySharingOptions(const QCommandLineParser& parser, RYoutubeUploadParameter& record, QString& error);
 
+// The refusal of an edit that would post a sharing option nobody knows:
+// empty when the record holds every one of them, else a message naming the
+// options to give ("--private or --public" for the privacy). The record of
+// an edit leaves unknown (empty) what the site's pages did not show.
+QString UnknownSharingRefusal(const RYoutubeUploadParameter& record);
+
 }  // namespace tollimar::account

@@ -7,8 +7,12 @@
 
 namespace tollimar::account {
 
-// Defaults, then the row's id, title and description and its privacy text
-// trimmed. The edit page is read into it afterwards (ParseEditPage).
+// Defaults, then the row's id, title and description, and its privacy
+// ("public" or "private", whatever the letter case the list shows). The
+// sharing options the list does not show are left unknown (empty): the
+// privacy when the row shows neither word, and the five allow_* options.
+// The recording date stays "0". The edit page is read into it afterwards
+// (ParseEditPage), which fills what its form controls show.
 RYoutubeUploadParameter VideoEditFromRow(const RWebVideoItem& row);
 
 // The record to post: the values entered in the form, with the id, the form

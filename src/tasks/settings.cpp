@@ -13,7 +13,7 @@ const QString kDefaultPath = QStringLiteral("DefaultPath");
 const QString kPopBox = QStringLiteral("PopBox");
 const QString kOptions = QStringLiteral("Options");
 
-ProfileFile SettingsFile() { return ProfileFile(SettingsFilePath()); }
+ProfileFile SettingsFile() { return SettingsProfileFile(); }
 
 QString RegistryKey() { return QLatin1String(SettingsRegistryKey); }
 QString HistoryKey() { return QLatin1String(AddressHistoryKey); }
@@ -55,6 +55,8 @@ QString UploadOptionDefault(const QString& key) {
 }  // namespace
 
 QString SettingsFilePath() { return BesideProgram(QStringLiteral("Tollimar.ini")); }
+
+ProfileFile SettingsProfileFile() { return ProfileFile(SettingsFilePath(), ProfileFile::Access::OwnerOnly); }
 
 void EnsureRegistryDefaults() {
   RegistryStore store;

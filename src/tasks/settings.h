@@ -1,6 +1,7 @@
 #pragma once
 
 #include "account/video_records.h"
+#include "platform/profile_file.h"
 
 #include <QString>
 #include <QStringList>
@@ -22,6 +23,11 @@ inline constexpr char DefaultHelpUrl[] = "http://www.tollimar.example/help/";
 inline constexpr char DefaultHomePage[] = "http://www.tollimar.example/";
 
 QString SettingsFilePath();  // program folder + "Tollimar.ini"
+
+// The settings file for reading and writing. It holds the stored account
+// passwords, in a form anyone who can read it can decrypt: it is kept
+// readable and writable by its owner only. Every writer of the file uses it.
+ProfileFile SettingsProfileFile();
 
 // Writes "HelpURL", "HomePage" and "CheckUpdate" (1) where they are missing;
 // values already there are kept. Does nothing when the registry store cannot

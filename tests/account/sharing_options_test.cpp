@@ -67,5 +67,38 @@ TEST(SharingOptions, ValuesOutsideTheChoicesAreRefusedByName) {
   }
 }
 
+TEST(SharingOptions, AnEditWithAnUnknownOptionIsRefusedNamingWhatToGive) {
+  const struct {
+    QString RYoutubeUploadParameter::*unknown;  // null: all known
+    const char* named;
+  } cases[] = {
+      {nullptr, nullptr},
+      {&RYoutubeUploadParameter::Privacy, "--private or --public"},
+      {&RYoutubeUploadParameter::AllowComments, "--comments"},
+      {&RYoutubeUploadParameter::AllowCommentRatings, "--comment-voting"},
+      {&RYoutubeUploadParameter::AllowResponses, "--responses"},
+      {&RYoutubeUploadParameter::AllowRatings, "--ratings"},
+      {&RYoutubeUploadParameter::AllowEmbedding, "--embedding"},
+      {&RYoutubeUploadParameter::AllowSyndication, "--syndication"},
+  };
+  for (const auto& c : cases) {
+    RYoutubeUploadParameter record;
+    SetDefaultUploadParameter(record);
+    if (c.unknown) (record.*c.unknown).clear();
+    const QString refusal = UnknownSharingRefusal(record);
+    if (!c.named) {
+      EXPECT_TRUE(refusal.isEmpty()) << refusal.toStdString();
+      continue;
+    }
+    EXPECT_TRUE(refusal.contains(QString::fromLatin1(c.named))) << refusal.toStdString();
+    EXPECT_EQ(refusal.count(QStringLiteral("--")), QString::fromLatin1(c.named).count(QStringLiteral("--")))
+        << refusal.toStdString();
+  }
+  // A recording date the site did not show is no date, never a refusal.
+  RYoutubeUploadParameter noDate;
+  SetDefaultUploadParameter(noDate);
+  EXPECT_TRUE(UnknownSharingRefusal(noDate).isEmpty());
+}
+
 }  // namespace
 }  // namespace tollimar::account

@@ -18,7 +18,11 @@ TEST(VideoEditRecord, StartsFromTheRowAndKeepsTheOpenedIdsWhenConfirmed) {
   expected.VideoId = QStringLiteral("vid1");
   expected.Title = QStringLiteral("Listed title");
   expected.Description = QStringLiteral("Listed description");
-  expected.Privacy = QStringLiteral("Private");
+  expected.Privacy = QStringLiteral("private");
+  // Not shown by the list: unknown until the edit page is read.
+  for (QString* option : {&expected.AllowComments, &expected.AllowCommentRatings, &expected.AllowResponses,
+                          &expected.AllowRatings, &expected.AllowEmbedding, &expected.AllowSyndication})
+    option->clear();
   EXPECT_EQ(opened, expected);
 
   opened.SessionToken = QStringLiteral("page-token==");
@@ -37,6 +41,18 @@ TEST(VideoEditRecord, StartsFromTheRowAndKeepsTheOpenedIdsWhenConfirmed) {
   want.CurrentStillId = QStringLiteral("2");
   want.StillId = QStringLiteral("3");
   EXPECT_EQ(posted, want);
+}
+
+TEST(VideoEditRecord, PrivacyIsTakenFromTheRowOnlyWhenItNamesOne) {
+  const struct {
+    const char* shown;
+    const char* privacy;
+  } cases[] = {{"Public ", "public"}, {"PRIVATE", "private"}, {"", ""}, {"Unlisted", ""}, {"Public!", ""}};
+  for (const auto& c : cases) {
+    RWebVideoItem row;
+    row.Privacy = QString::fromUtf8(c.shown);
+    EXPECT_EQ(VideoEditFromRow(row).Privacy, QString::fromUtf8(c.privacy)) << c.shown;
+  }
 }
 
 }  // namespace

@@ -41,13 +41,11 @@ QString CategoryNames() {
 }
 
 // What the edit form shows for the opened record, with the changes given on
-// the command line: the privacy is one of the two choices, a category code
-// outside the list is no category, and the texts are trimmed. The sharing
-// options were checked before signing in.
+// the command line: a category code outside the list is no category, and the
+// texts are trimmed. Sharing options the site did not show stay unknown
+// unless given. The sharing options were checked before signing in.
 RYoutubeUploadParameter EnteredValues(const QCommandLineParser& parser, const RYoutubeUploadParameter& opened) {
   RYoutubeUploadParameter entered = opened;
-  const bool isPrivate = opened.Privacy.compare(QLatin1String("private"), Qt::CaseInsensitive) == 0;
-  entered.Privacy = isPrivate ? QStringLiteral("private") : QStringLiteral("public");
   entered.Category = NameOfCode(VideoCategories(), opened.Category).isEmpty() ? QString() : opened.Category;
   if (parser.isSet(kTitle)) entered.Title = parser.value(kTitle);
   if (parser.isSet(kTags)) entered.Keywords = parser.value(kTags);
@@ -103,6 +101,8 @@ int RunEdit(CommandContext& context) {
     if (context.json) PrintJson(QJsonObject{{QStringLiteral("ok"), false}});
     return kExitFailed;
   }
+  if (const QString refusal = account::UnknownSharingRefusal(entered); !refusal.isEmpty())
+    return UsageError(context, refusal);
   const bool ok = account::SendVideoEdit(store, opened, entered);
   if (!ok) PrintError(QStringLiteral("update failed!"));
   if (context.json) PrintJson(QJsonObject{{QStringLiteral("ok"), ok}});
@@ -116,7 +116,8 @@ const CommandRegistrar registrar(
                     "[--comment-voting Yes|No] [--responses Yes|Kinda|No] [--ratings Yes|No] [--embedding Yes|No] "
                     "[--syndication Yes|No] [--recorded YYYY-MM-DD]"),
      QStringLiteral("Sign in and change a video's title, tags, category, description and sharing options "
-                    "(what is not given keeps the value the site shows)."),
+                    "(what is not given keeps the value the site shows; a sharing option the site does not show must be "
+                    "given)."),
      &RunEdit});
 
 }  // namespace

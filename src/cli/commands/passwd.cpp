@@ -3,6 +3,7 @@
 #include "account/account_command_line.h"
 #include "cli/account_sign_in.h"
 #include "account/account_store.h"
+#include "account/console_password.h"
 #include "account/my_videos.h"
 #include "account/password_cipher.h"
 #include "cli/command_registry.h"
@@ -20,8 +21,11 @@ namespace {
 int RunPasswd(CommandContext& context) {
   QCommandLineParser parser;
   parser.addOptions(account::AccountCommandLineOptions());
-  const QCommandLineOption newPassword(QStringLiteral("new-password"), QStringLiteral("The new password."),
-                                       QStringLiteral("NEW"));
+  const QCommandLineOption newPassword(
+      QStringLiteral("new-password"),
+      QStringLiteral("The new password; \"-\" reads it from standard input (after the current one when --password "
+                     "is \"-\" too). A password given here is visible to every user of this computer."),
+      QStringLiteral("NEW"));
   parser.addOption(newPassword);
   if (auto code = ParseCommandLine(context, parser)) return *code;
   if (!parser.positionalArguments().isEmpty()) return UsageError(context, QStringLiteral("no arguments expected"));
@@ -33,7 +37,9 @@ int RunPasswd(CommandContext& context) {
   if (auto code = SignInOrExitCode(context, parser, store, &signedIn)) return *code;
   HttpClient client;
   client.CookieManager = &store;
-  const QString changed = parser.value(newPassword);
+  QString changed = parser.value(newPassword);
+  if (changed == QLatin1String("-")) changed = account::ReadSecretLine(QStringLiteral("New password: ")).value_or(QString());
+  if (changed.isEmpty()) return UsageError(context, QStringLiteral("New Password ?"));
   const bool ok = account::ChangePassword(client, signedIn.UserName, signedIn.Password, changed);
   if (ok)
     account::UpdateStoredPassword(signedIn.UserName,

@@ -55,9 +55,11 @@ bool StandardInputIsTerminal() { return isatty(STDIN_FILENO) == 1; }
 std::optional<QString> ReadSecretLine(const QString& prompt) {
   std::optional<QByteArray> line;
   if (StandardInputIsTerminal()) {
+    // Echo goes off before the prompt shows, so nothing typed after the
+    // prompt is echoed (or flushed away with the switch).
+    const EchoOff echoOff;
     std::fputs(prompt.toLocal8Bit().constData(), stderr);
     std::fflush(stderr);
-    const EchoOff echoOff;
     line = ReadLine();
   } else {
     line = ReadLine();

@@ -8,6 +8,11 @@
 #include "support/temp_home.h"
 
 #include <QJsonObject>
+#include <QProcess>
+
+#include <fcntl.h>
+#include <pty.h>
+#include <unistd.h>
 
 namespace tollimar::account {
 namespace {
@@ -299,6 +304,30 @@ TEST_F(AccountCommands, PasswordsAreReadFromStandardInput) {
   EXPECT_EQ(noLine.exitCode, 2);
   EXPECT_TRUE(noLine.err.contains(QStringLiteral("Password ?")));
   EXPECT_TRUE(RunCli({"myvideos", "--help"}).out.contains(QStringLiteral("is visible to every")));
+}
+
+// On a terminal, a password that is neither given nor stored is asked for,
+// and what is typed is not echoed.
+TEST_F(AccountCommands, AMissingPasswordIsAskedForOnATerminalWithoutEcho) {
+  int master = -1, terminal = -1;
+  ASSERT_EQ(openpty(&master, &terminal, nullptr, nullptr, nullptr), 0);
+  QProcess process;
+  process.setChildProcessModifier([terminal] { dup2(terminal, STDIN_FILENO); });
+  ASSERT_TRUE(tollimar::test::StartCli(process, {"myvideos", "--user", "joe"}));
+  close(terminal);
+  process.setReadChannel(QProcess::StandardError);
+  QByteArray prompt;
+  while (!prompt.contains("Password for joe: ") && process.waitForReadyRead(10000)) prompt += process.readAll();
+  ASSERT_TRUE(prompt.contains("Password for joe: ")) << prompt.toStdString();
+  ASSERT_EQ(write(master, "right\n", 6), 6);
+  const CliRun run = tollimar::test::FinishCli(process);
+  EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
+  EXPECT_TRUE(Posts("/signup").at(0).body.contains("&username=joe&password=right&"));
+  fcntl(master, F_SETFL, fcntl(master, F_GETFL) | O_NONBLOCK);
+  char echoed[256] = {};
+  const ssize_t got = read(master, echoed, sizeof echoed - 1);
+  EXPECT_FALSE(QByteArray(echoed, std::max<ssize_t>(got, 0)).contains("right")) << echoed;
+  close(master);
 }
 
 }  // namespace

@@ -4,7 +4,6 @@
 #include "account/console_password.h"
 #include "account/sign_in.h"
 #include "sites/cookie_store.h"
-#include "sites/http_client.h"
 
 namespace tollimar::account {
 namespace {
@@ -49,22 +48,24 @@ QString CommandLinePassword(const QCommandLineParser& parser, const QString& use
 }
 
 bool SignInAccount(CookieStore& store, const AccountCredentials& account) {
-  store.Clear();
-  HttpClient client;
-  client.CookieManager = &store;
-  return YouTubeSignIn(client, account.UserName, account.Password);
+  return SignInStore(store, account.UserName, account.Password);
 }
 
 CommandLineSignIn SignInFromCommandLine(const QCommandLineParser& parser, CookieStore& store) {
   CommandLineSignIn result;
   const auto account = AccountFromCommandLine(parser, result.usageError);
   if (!account) return result;
-  result.account = *account;
-  if (result.account.Password.isEmpty()) {
+  return SignInWithAccount(*account, store);
+}
+
+CommandLineSignIn SignInWithAccount(const AccountCredentials& account, CookieStore& store) {
+  CommandLineSignIn result;
+  result.account = account;
+  if (account.Password.isEmpty()) {
     result.usageError = QStringLiteral("Password ?");
     return result;
   }
-  if (!SignInAccount(store, result.account)) result.failure = QStringLiteral("unable to sign in!");
+  if (!SignInAccount(store, account)) result.failure = QStringLiteral("unable to sign in!");
   return result;
 }
 

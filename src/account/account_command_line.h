@@ -45,5 +45,7 @@ struct CommandLineSignIn {
   bool signedIn() const { return usageError.isEmpty() && failure.isEmpty(); }
 };
 CommandLineSignIn SignInFromCommandLine(const QCommandLineParser& parser, CookieStore& store);
+// The sign-in with an account already read ("Password ?" without a password).
+CommandLineSignIn SignInWithAccount(const AccountCredentials& account, CookieStore& store);
 
 }  // namespace tollimar::account

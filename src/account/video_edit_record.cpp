@@ -34,6 +34,22 @@ RYoutubeUploadParameter VideoEditFromRow(const RWebVideoItem& row) {
   return record;
 }
 
+QStringList UnknownSharingFields(const RYoutubeUploadParameter& record) {
+  static const std::pair<const char*, QString RYoutubeUploadParameter::*> kSharing[] = {
+      {"field_privacy", &RYoutubeUploadParameter::Privacy},
+      {"allow_comments", &RYoutubeUploadParameter::AllowComments},
+      {"allow_comment_ratings", &RYoutubeUploadParameter::AllowCommentRatings},
+      {"allow_responses", &RYoutubeUploadParameter::AllowResponses},
+      {"allow_ratings", &RYoutubeUploadParameter::AllowRatings},
+      {"allow_embedding", &RYoutubeUploadParameter::AllowEmbedding},
+      {"allow_syndication", &RYoutubeUploadParameter::AllowSyndication},
+  };
+  QStringList unknown;
+  for (const auto& [name, field] : kSharing)
+    if ((record.*field).isEmpty()) unknown.append(QString::fromLatin1(name));
+  return unknown;
+}
+
 RYoutubeUploadParameter ConfirmedVideoEdit(const RYoutubeUploadParameter& opened,
                                            const RYoutubeUploadParameter& entered) {
   RYoutubeUploadParameter record = entered;

@@ -7,7 +7,17 @@
 namespace tollimar {
 
 TaskEngine::TaskEngine(QString libraryFolder, UiDispatcher& ui, QObject* parent)
-    : QObject(parent), library_folder_(std::move(libraryFolder)), ui_(ui) {
+    : TaskEngine(std::move(libraryFolder), std::make_unique<RunLog>(), ui, parent) {}
+
+TaskEngine::TaskEngine(QString libraryFolder, RunLog& log, UiDispatcher& ui, QObject* parent)
+    : QObject(parent), library_folder_(std::move(libraryFolder)), ui_(ui), log_(log) {
+  SetupTaskGrid(grid_);
+  ObserveLog();
+}
+
+TaskEngine::TaskEngine(QString libraryFolder, std::unique_ptr<RunLog> ownLog, UiDispatcher& ui, QObject* parent)
+    : QObject(parent), library_folder_(std::move(libraryFolder)), ui_(ui), own_log_(std::move(ownLog)),
+      log_(*own_log_) {
   SetupTaskGrid(grid_);
   ObserveLog();
 }

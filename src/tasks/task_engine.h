@@ -44,6 +44,11 @@ class TaskEngine : public QObject {
   // program folder + "LibAV").
   explicit TaskEngine(QString libraryFolder, UiDispatcher& ui = MainThreadDispatcher(),
                       QObject* parent = nullptr);
+  // The same, writing its run log into `log` (the program's run log, which
+  // the log window shows) instead of a log of its own. `log` outlives the
+  // engine.
+  TaskEngine(QString libraryFolder, RunLog& log, UiDispatcher& ui = MainThreadDispatcher(),
+             QObject* parent = nullptr);
   ~TaskEngine() override;  // closes
   TaskEngine(const TaskEngine&) = delete;
   TaskEngine& operator=(const TaskEngine&) = delete;
@@ -115,6 +120,7 @@ class TaskEngine : public QObject {
   void LogCleared();
 
  private:
+  TaskEngine(QString libraryFolder, std::unique_ptr<RunLog> ownLog, UiDispatcher& ui, QObject* parent);
   RunnerNotifications Notifications();
   void Notify(const std::function<void()>& emitSignal);
   void TaskDrawn(const TaskPtr& task);
@@ -127,7 +133,8 @@ class TaskEngine : public QObject {
   UiDispatcher& ui_;
   TaskGridModel grid_;
   TaskList list_;
-  RunLog log_;
+  std::unique_ptr<RunLog> own_log_;  // when no log was handed in
+  RunLog& log_;
   ProgressMeter meter_;
   int log_observer_ = 0;
   int notifying_ = 0;   // depth of runner notifications being emitted

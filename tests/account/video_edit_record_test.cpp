@@ -55,5 +55,32 @@ TEST(VideoEditRecord, PrivacyIsTakenFromTheRowOnlyWhenItNamesOne) {
   }
 }
 
+TEST(VideoEditRecord, SharingOptionsLeftUnknownAreNamedByTheirPostedField) {
+  const struct {
+    QString RYoutubeUploadParameter::*unknown;  // null: all known
+    const char* field;
+  } cases[] = {
+      {nullptr, nullptr},
+      {&RYoutubeUploadParameter::Privacy, "field_privacy"},
+      {&RYoutubeUploadParameter::AllowComments, "allow_comments"},
+      {&RYoutubeUploadParameter::AllowCommentRatings, "allow_comment_ratings"},
+      {&RYoutubeUploadParameter::AllowResponses, "allow_responses"},
+      {&RYoutubeUploadParameter::AllowRatings, "allow_ratings"},
+      {&RYoutubeUploadParameter::AllowEmbedding, "allow_embedding"},
+      {&RYoutubeUploadParameter::AllowSyndication, "allow_syndication"},
+      // A recording date the site did not show is no date, never unknown.
+      {&RYoutubeUploadParameter::DateYear, nullptr},
+  };
+  for (const auto& c : cases) {
+    RYoutubeUploadParameter record;
+    SetDefaultUploadParameter(record);
+    if (c.unknown) (record.*c.unknown).clear();
+    EXPECT_EQ(UnknownSharingFields(record), c.field ? QStringList{QString::fromLatin1(c.field)} : QStringList())
+        << (c.field ? c.field : "none");
+  }
+  RWebVideoItem row;
+  EXPECT_EQ(UnknownSharingFields(VideoEditFromRow(row)).size(), 7);
+}
+
 }  // namespace
 }  // namespace tollimar::account

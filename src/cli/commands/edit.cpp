@@ -3,11 +3,14 @@
 #include "account/account_command_line.h"
 #include "cli/account_sign_in.h"
 #include "account/my_videos.h"
-#include "account/sharing_options.h"
+#include "account/category_choice.h"
+#include "account/video_edit_record.h"
+#include "account/video_info_form.h"
 #include "cli/command_registry.h"
 #include "cli/exit_codes.h"
 #include "cli/options.h"
 #include "cli/output.h"
+#include "cli/sharing_options.h"
 #include "sites/cookie_store.h"
 
 #include <QJsonObject>
@@ -25,64 +28,70 @@ const QCommandLineOption kDescription(QStringLiteral("description"), QStringLite
                                       QStringLiteral("D"));
 const QCommandLineOption kPublic(QStringLiteral("public"), QStringLiteral("Make the video public."));
 
-// The category code of a name, letter case ignored; empty when unknown.
-QString CategoryCode(const QString& name) {
-  const RVideoItemCodeTable& table = VideoCategories();
-  const auto pair = std::find_if(table.cbegin(), table.cend(), [&](const RVideoItemCode& entry) {
-    return entry.Name.compare(name.trimmed(), Qt::CaseInsensitive) == 0;
-  });
-  return pair == table.cend() ? QString() : pair->Code;
-}
-
-QString CategoryNames() {
-  QStringList names;
-  for (const RVideoItemCode& entry : VideoCategories()) names.append(QLatin1Char('"') + entry.Name + QLatin1Char('"'));
-  return names.join(QStringLiteral(", "));
-}
-
-// What the edit form shows for the opened record, with the changes given on
-// the command line: a category code outside the list is no category, and the
-// texts are trimmed. Sharing options the site did not show stay unknown
-// unless given. The sharing options were checked before signing in.
-RYoutubeUploadParameter EnteredValues(const QCommandLineParser& parser, const RYoutubeUploadParameter& opened) {
-  RYoutubeUploadParameter entered = opened;
-  entered.Category = NameOfCode(VideoCategories(), opened.Category).isEmpty() ? QString() : opened.Category;
-  if (parser.isSet(kTitle)) entered.Title = parser.value(kTitle);
-  if (parser.isSet(kTags)) entered.Keywords = parser.value(kTags);
-  if (parser.isSet(kDescription)) entered.Description = parser.value(kDescription);
-  if (parser.isSet(kCategory)) entered.Category = CategoryCode(parser.value(kCategory));
-  if (parser.isSet(kPublic)) entered.Privacy = QStringLiteral("public");
+// The form opened with what the site shows, changed as the command line
+// says. The sharing options were checked before signing in.
+void EnterChanges(const QCommandLineParser& parser, account::VideoInfoForm& form) {
+  if (parser.isSet(kTitle)) form.Edit_Title = parser.value(kTitle);
+  if (parser.isSet(kTags)) form.Edit_Keyword = parser.value(kTags);
+  if (parser.isSet(kDescription)) form.Memo_Description = parser.value(kDescription);
+  if (parser.isSet(kCategory)) form.ComboBox_Category = parser.value(kCategory);
+  if (parser.isSet(kPublic)) form.Sharing.BroadcastOptions = QStringLiteral("public");
   QString unused;
-  account::ApplySharingOptions(parser, entered, unused);
-  entered.Title = entered.Title.trimmed();
-  entered.Keywords = entered.Keywords.trimmed();
-  return entered;
+  ChooseSharingOptions(parser, form.Sharing, unused);
 }
 
-// The checks of the edit form, in its order; empty when all pass.
-QString MissingValue(const RYoutubeUploadParameter& entered) {
-  if (entered.Title.isEmpty()) return QStringLiteral("Title ? (give --title)");
-  if (entered.Keywords.isEmpty()) return QStringLiteral("Tags ? (give --tags)");
-  if (entered.Category.isEmpty()) return QStringLiteral("Category ? (give --category)");
-  if (entered.Description.isEmpty()) return QStringLiteral("Description ? (give --description)");
-  return QString();
+// What the command line can do about the field a check names.
+QString HintFor(account::VideoInfoField field) {
+  switch (field) {
+    case account::VideoInfoField::Edit_Title: return QStringLiteral("give --title");
+    case account::VideoInfoField::Edit_Keyword: return QStringLiteral("give --tags");
+    case account::VideoInfoField::ComboBox_Category: return QStringLiteral("give --category");
+    case account::VideoInfoField::Memo_Description: return QStringLiteral("give --description");
+    case account::VideoInfoField::None: break;
+  }
+  return {};
+}
+
+// The refusal of an edit that would post a sharing option the site did not
+// show and the command line did not give; empty when there is none.
+QString UnknownSharingRefusal(const QCommandLineParser& parser, const RYoutubeUploadParameter& opened) {
+  static const std::pair<const char*, const char*> kOptionOfField[] = {
+      {"field_privacy", "private"},          {"allow_comments", "comments"},   {"allow_comment_ratings", "comment-voting"},
+      {"allow_responses", "responses"},      {"allow_ratings", "ratings"},     {"allow_embedding", "embedding"},
+      {"allow_syndication", "syndication"},
+  };
+  QStringList missing;
+  for (const QString& field : account::UnknownSharingFields(opened)) {
+    for (const auto& [name, option] : kOptionOfField) {
+      if (field != QLatin1String(name)) continue;
+      const bool privacy = field == QLatin1String("field_privacy");
+      if (parser.isSet(QString::fromLatin1(option)) || (privacy && parser.isSet(kPublic))) continue;
+      missing.append(privacy ? QStringLiteral("--private or --public") : QStringLiteral("--") + QLatin1String(option));
+    }
+  }
+  if (missing.isEmpty()) return QString();
+  return QStringLiteral("the site does not show the current value of %1; give %2 so that nothing is changed "
+                        "that was not asked for (nothing was sent)")
+      .arg(missing.size() == 1 ? QStringLiteral("this sharing option") : QStringLiteral("these sharing options"),
+           missing.join(QStringLiteral(", ")));
 }
 
 int RunEdit(CommandContext& context) {
   QCommandLineParser parser;
   parser.addOptions(account::AccountCommandLineOptions());
   parser.addOptions({kTitle, kTags, kCategory, kDescription, kPublic});
-  parser.addOptions(account::SharingCommandLineOptions());
+  parser.addOptions(SharingCommandLineOptions());
   parser.addPositionalArgument(QStringLiteral("VIDEO_ID"), QStringLiteral("Id of the video to edit."));
   if (auto code = ParseCommandLine(context, parser)) return *code;
   if (parser.positionalArguments().size() != 1) return UsageError(context, QStringLiteral("give one VIDEO_ID"));
-  if (parser.isSet(kCategory) && CategoryCode(parser.value(kCategory)).isEmpty())
-    return UsageError(context, QStringLiteral("unknown category \"%1\"; one of %2").arg(parser.value(kCategory), CategoryNames()));
+  if (parser.isSet(kCategory) && account::CategoryCodeOfName(parser.value(kCategory)).isEmpty())
+    return UsageError(context, QStringLiteral("unknown category \"%1\"; one of %2")
+                                   .arg(parser.value(kCategory), account::QuotedCategoryNames()));
   if (parser.isSet(kPublic) && parser.isSet(QStringLiteral("private")))
     return UsageError(context, QStringLiteral("--public and --private exclude each other"));
   QString error;
-  RYoutubeUploadParameter probe;
-  if (!account::ApplySharingOptions(parser, probe, error)) return UsageError(context, error);
+  account::SharingChoices probe;
+  if (!ChooseSharingOptions(parser, probe, error)) return UsageError(context, error);
 
   CookieStore store;
   if (auto code = SignInOrExitCode(context, parser, store)) return *code;
@@ -95,16 +104,18 @@ int RunEdit(CommandContext& context) {
     return kExitFailed;
   }
   const RYoutubeUploadParameter opened = account::OpenVideoEdit(store, *row);
-  const RYoutubeUploadParameter entered = EnteredValues(parser, opened);
-  if (const QString missing = MissingValue(entered); !missing.isEmpty()) {
-    PrintError(QStringLiteral("tollimar-cli edit: ") + missing);
+  account::VideoInfoForm form;
+  form.Open(opened);
+  EnterChanges(parser, form);
+  if (const account::VideoInfoCheck check = form.Check(); !check) {
+    PrintError(QStringLiteral("tollimar-cli edit: %1 (%2)").arg(check.Status.Error(), HintFor(check.Field)));
     if (context.json) PrintJson(QJsonObject{{QStringLiteral("ok"), false}});
     return kExitFailed;
   }
-  if (const QString refusal = account::UnknownSharingRefusal(entered); !refusal.isEmpty())
+  if (const QString refusal = UnknownSharingRefusal(parser, opened); !refusal.isEmpty())
     return UsageError(context, refusal);
-  const bool ok = account::SendVideoEdit(store, opened, entered);
-  if (!ok) PrintError(QStringLiteral("update failed!"));
+  const bool ok = account::SendVideoEdit(store, form.Opened(), form.Entered());
+  if (!ok) PrintError(QLatin1String(account::VideoInfoUpdateFailed));
   if (context.json) PrintJson(QJsonObject{{QStringLiteral("ok"), ok}});
   return ok ? kExitOk : kExitFailed;
 }

@@ -1,6 +1,7 @@
 #include "account/account_command_line.h"
 
 #include "account/account_store.h"
+#include "account/console_password.h"
 #include "account/sign_in.h"
 #include "sites/cookie_store.h"
 
@@ -16,7 +17,10 @@ QList<QCommandLineOption> AccountCommandLineOptions() {
   return {
       QCommandLineOption(kUser, QStringLiteral("Account user name (default: the default account)."),
                          QStringLiteral("USER")),
-      QCommandLineOption(kPassword, QStringLiteral("Account password (default: the stored password)."),
+      QCommandLineOption(kPassword,
+                         QStringLiteral("Account password; \"-\" reads it from standard input (default: the stored "
+                                        "password, or asked for on a terminal). A password given here is visible "
+                                        "to every user of this computer in the process list."),
                          QStringLiteral("PASSWORD")),
   };
 }
@@ -28,8 +32,19 @@ std::optional<AccountCredentials> AccountFromCommandLine(const QCommandLineParse
     error = QStringLiteral("no account: give --user (and --password), or save one with 'accounts save'");
     return std::nullopt;
   }
-  account.Password = parser.isSet(kPassword) ? parser.value(kPassword) : StoredPasswordFor(account.UserName);
+  account.Password = CommandLinePassword(parser, account.UserName);
   return account;
+}
+
+QString CommandLinePassword(const QCommandLineParser& parser, const QString& userName) {
+  const QString prompt = QStringLiteral("Password for %1: ").arg(userName.trimmed());
+  if (parser.isSet(kPassword)) {
+    const QString given = parser.value(kPassword);
+    return given == QLatin1String("-") ? ReadSecretLine(prompt).value_or(QString()) : given;
+  }
+  const QString stored = StoredPasswordFor(userName);
+  if (!stored.isEmpty() || !StandardInputIsTerminal()) return stored;
+  return ReadSecretLine(prompt).value_or(QString());
 }
 
 bool SignInAccount(CookieStore& store, const AccountCredentials& account) {
@@ -40,8 +55,17 @@ CommandLineSignIn SignInFromCommandLine(const QCommandLineParser& parser, Cookie
   CommandLineSignIn result;
   const auto account = AccountFromCommandLine(parser, result.usageError);
   if (!account) return result;
-  result.account = *account;
-  if (!SignInAccount(store, result.account)) result.failure = QStringLiteral("unable to sign in!");
+  return SignInWithAccount(*account, store);
+}
+
+CommandLineSignIn SignInWithAccount(const AccountCredentials& account, CookieStore& store) {
+  CommandLineSignIn result;
+  result.account = account;
+  if (account.Password.isEmpty()) {
+    result.usageError = QStringLiteral("Password ?");
+    return result;
+  }
+  if (!SignInAccount(store, account)) result.failure = QStringLiteral("unable to sign in!");
   return result;
 }
 

@@ -22,8 +22,7 @@ QString StoredValueOf(const QString& userName) {
 
 Result SaveAccountPassword(const QString& userName, const QString& plainPassword) {
   const QString encrypted = Encrypted(userName, plainPassword);
-  SaveAccount(userName, encrypted);
-  if (StoredValueOf(userName) == encrypted) return Result::Ok();
+  if (SaveAccount(userName, encrypted) && StoredValueOf(userName) == encrypted) return Result::Ok();
   return Result::Fail(QStringLiteral("the account \"%1\" could not be saved (the settings cannot be written here, "
                                      "or the name cannot be a settings key)")
                           .arg(userName));

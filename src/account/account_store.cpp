@@ -12,15 +12,24 @@ const QString kDefault = QStringLiteral("DefaultAccount");
 const QString kUserName = QStringLiteral("UserName");
 const QString kPassword = QStringLiteral("Password");
 
-ProfileFile SettingsFile() { return ProfileFile(SettingsFilePath()); }
+ProfileFile SettingsFile() { return SettingsProfileFile(); }
 
 }  // namespace
 
-void SaveAccount(const QString& userName, const QString& encrypted) {
+bool SaveAccount(const QString& userName, const QString& encrypted) {
   const QString name = TrimAccountName(userName);
-  if (name.isEmpty() || !CanWriteSettings()) return;
-  SettingsFile().WriteString(kAccounts, name, encrypted);
-  SetDefaultAccount(name, encrypted);
+  if (name.isEmpty() || !CanWriteSettings()) return false;
+  // The default account changes only once the account itself is stored,
+  // and a default that cannot be written takes the account back.
+  ProfileFile file = SettingsFile();
+  const std::optional<QString> before = file.Value(kAccounts, name);
+  if (!file.WriteString(kAccounts, name, encrypted)) return false;
+  if (SetDefaultAccount(name, encrypted)) return true;
+  if (before)
+    file.WriteString(kAccounts, name, *before);
+  else
+    file.DeleteKey(kAccounts, name);
+  return false;
 }
 
 void DeleteAccount(const QString& userName) {
@@ -39,11 +48,15 @@ void UpdateStoredPassword(const QString& userName, const QString& encrypted) {
     file.WriteString(kDefault, kPassword, encrypted);
 }
 
-void SetDefaultAccount(const QString& userName, const QString& encrypted) {
-  if (!CanWriteSettings()) return;
+bool SetDefaultAccount(const QString& userName, const QString& encrypted) {
+  if (!CanWriteSettings()) return false;
   ProfileFile file = SettingsFile();
-  file.WriteString(kDefault, kUserName, userName);
-  file.WriteString(kDefault, kPassword, encrypted);
+  const StoredAccount before = ReadDefaultAccount();
+  if (!file.WriteString(kDefault, kUserName, userName)) return false;
+  if (file.WriteString(kDefault, kPassword, encrypted)) return true;
+  // Never leave a name with another account's password.
+  file.WriteString(kDefault, kUserName, before.UserName);
+  return false;
 }
 
 void LoadAccounts(QStringList& names, QStringList& passwords) {

@@ -16,9 +16,11 @@ struct StoredAccount {
   QString Password;  // encrypted form
 };
 
-// Stores the account and makes it the default; does nothing when settings
-// may not be written or the trimmed name is empty.
-void SaveAccount(const QString& userName, const QString& encrypted);
+// Stores the account and makes it the default. False, with nothing
+// changed, when settings may not be written, the trimmed name is empty or
+// the name or value cannot be held by the settings file (a name holding
+// "=", a line break); the default account then stays as it was.
+bool SaveAccount(const QString& userName, const QString& encrypted);
 
 // Removes the account (when the trimmed name is not empty) and clears the
 // default account, whichever account it was.
@@ -29,8 +31,9 @@ void DeleteAccount(const QString& userName);
 // when settings may not be written. For a password changed on the site.
 void UpdateStoredPassword(const QString& userName, const QString& encrypted);
 
-// Writes the default account when settings may be written.
-void SetDefaultAccount(const QString& userName, const QString& encrypted);
+// Writes the default account when settings may be written; false when it
+// could not be written whole (the former default is then kept).
+bool SetDefaultAccount(const QString& userName, const QString& encrypted);
 
 // The names of [UserAccounts] in file order and, at the same positions,
 // their stored values. Both lists are emptied first.

@@ -19,6 +19,9 @@ struct VideoStat {
 
 // Empties the list, then appends one item per row of the page's video
 // tables, in page order. A row without a checkbox keeps only the page token.
+// Texts and the thumbnail address are read with their character references
+// decoded; the id and the page token as written. Time grows linearly with
+// the page's size.
 void ParseMyVideoList(const QString& body, RWebVideoItemList& list);
 
 // Reads one statistic block; name and value are empty when nothing matches.

@@ -2,25 +2,43 @@
 
 namespace tollimar::account {
 
-const QRegularExpression& UploadKeyRegex() {
-  static const QRegularExpression regex = PageRegex(QStringLiteral(R"re("upload_key"\s*value\s*=\s*"(.*?)")re"));
-  return regex;
+QString ScrapeValueFromPage(const QString& page, const LazyGroupPattern& pattern, int index) {
+  if (index < 0) return QString();
+  const QString prepared = PreparedPage(page);
+  qsizetype from = 0;
+  for (int i = 0;; ++i) {
+    const auto match = NextGroupMatch(prepared, pattern, from);
+    if (!match) return QString();
+    if (i == index) return match->group(prepared);
+    from = match->end;
+  }
 }
 
-const QRegularExpression& XsrfTokenRegex() {
-  static const QRegularExpression regex = PageRegex(QStringLiteral(R"re(\s*gXSRF_token\s*=\s*'(.+?)'\s*;)re"));
-  return regex;
+// "upload_key"\s*value\s*=\s*"(.*?)"
+const LazyGroupPattern& UploadKeyPattern() {
+  static const LazyGroupPattern pattern{PageRegex(QStringLiteral(R"re("upload_key"\s*value\s*=\s*")re")), {},
+                                        PageRegex(QStringLiteral("\""))};
+  return pattern;
 }
 
-const QRegularExpression& SessionTokenRegex() {
-  static const QRegularExpression regex = PageRegex(QStringLiteral(R"re(session_token.*?value="(.*?)")re"));
-  return regex;
+// \s*gXSRF_token\s*=\s*'(.+?)'\s*;
+const LazyGroupPattern& XsrfTokenPattern() {
+  static const LazyGroupPattern pattern{PageRegex(QStringLiteral(R"re(gXSRF_token\s*=\s*')re")), {},
+                                        PageRegex(QStringLiteral(R"re('\s*;)re")), 1};
+  return pattern;
 }
 
-QString UploadKeyFromPage(const QString& page) { return ScrapeValueFromPage(page, UploadKeyRegex(), 0); }
+// session_token.*?value="(.*?)"
+const LazyGroupPattern& SessionTokenPattern() {
+  static const LazyGroupPattern pattern{PageRegex(QStringLiteral("session_token")),
+                                        {PageRegex(QStringLiteral("value=\""))}, PageRegex(QStringLiteral("\""))};
+  return pattern;
+}
 
-QString XsrfTokenFromPage(const QString& page) { return ScrapeValueFromPage(page, XsrfTokenRegex(), 1); }
+QString UploadKeyFromPage(const QString& page) { return ScrapeValueFromPage(page, UploadKeyPattern(), 0); }
 
-QString SessionTokenFromPage(const QString& page) { return ScrapeValueFromPage(page, SessionTokenRegex(), 0); }
+QString XsrfTokenFromPage(const QString& page) { return ScrapeValueFromPage(page, XsrfTokenPattern(), 1); }
+
+QString SessionTokenFromPage(const QString& page) { return ScrapeValueFromPage(page, SessionTokenPattern(), 0); }
 
 }  // namespace tollimar::account

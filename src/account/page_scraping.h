@@ -3,6 +3,7 @@
 // The one-time values of the account's forms as they stand in a fetched
 // page (the generic page readers are in sites/page_scraping.h).
 
+#include "account/page_scan.h"
 #include "sites/page_scraping.h"
 
 #include <QRegularExpression>
@@ -26,11 +27,15 @@ QString XsrfTokenFromPage(const QString& page);
 // The value of the page's session_token field.
 QString SessionTokenFromPage(const QString& page);
 
+// The page with comments removed; group 1 of the match at `index` (from 0)
+// of a chain pattern, in time linear in the page's size.
+QString ScrapeValueFromPage(const QString& page, const LazyGroupPattern& pattern, int index);
+
 // The patterns behind the three tokens; the edit page reader counts the
 // gXSRF_token assignments itself.
-const QRegularExpression& UploadKeyRegex();
-const QRegularExpression& XsrfTokenRegex();
-const QRegularExpression& SessionTokenRegex();
+const LazyGroupPattern& UploadKeyPattern();
+const LazyGroupPattern& XsrfTokenPattern();
+const LazyGroupPattern& SessionTokenPattern();
 
 // The fixed token sent with every age confirmation.
 inline constexpr char AgeConfirmToken[] = "Fv4EjW2oTf6UdG_3wXv6Ov9Dv9cCiQxImGoTrIhTmM%3D%3D";

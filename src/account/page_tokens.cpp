@@ -7,7 +7,7 @@
 
 namespace tollimar::account {
 
-QString ScrapePageValue(HttpClient& client, const QString& address, const QRegularExpression& pattern, int index) {
+QString ScrapePageValue(HttpClient& client, const QString& address, const LazyGroupPattern& pattern, int index) {
   if (address.isEmpty()) return QString();
   QBuffer buffer;
   buffer.open(QIODevice::WriteOnly);
@@ -16,15 +16,15 @@ QString ScrapePageValue(HttpClient& client, const QString& address, const QRegul
 }
 
 QString GetUploadKey(HttpClient& client, const QString& address) {
-  return ScrapePageValue(client, address, UploadKeyRegex(), 0);
+  return ScrapePageValue(client, address, UploadKeyPattern(), 0);
 }
 
 QString GetXsrfToken(HttpClient& client, const QString& address) {
-  return ScrapePageValue(client, address, XsrfTokenRegex(), 1);
+  return ScrapePageValue(client, address, XsrfTokenPattern(), 1);
 }
 
 QString GetSessionToken(HttpClient& client, const QString& address) {
-  return ScrapePageValue(client, address, SessionTokenRegex(), 0);
+  return ScrapePageValue(client, address, SessionTokenPattern(), 0);
 }
 
 }  // namespace tollimar::account

@@ -5,7 +5,8 @@
 // the page user agent on it and follows a redirect itself (see
 // HttpGetToStream).
 
-#include <QRegularExpression>
+#include "account/page_scan.h"
+
 #include <QString>
 
 namespace tollimar {
@@ -17,7 +18,7 @@ namespace tollimar::account {
 // Group 1 of the match at `index` (from 0) of the pattern in the fetched
 // page, comments removed; empty for an empty address, a failed fetch, an
 // empty page or fewer matches.
-QString ScrapePageValue(HttpClient& client, const QString& address, const QRegularExpression& pattern, int index);
+QString ScrapePageValue(HttpClient& client, const QString& address, const LazyGroupPattern& pattern, int index);
 
 QString GetUploadKey(HttpClient& client, const QString& address);
 // The second gXSRF_token assignment of the page.

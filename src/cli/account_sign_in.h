@@ -19,4 +19,8 @@ namespace tollimar::cli {
 std::optional<int> SignInOrExitCode(const CommandContext& context, const QCommandLineParser& parser,
                                     CookieStore& store, account::AccountCredentials* signedInAs = nullptr);
 
+// The same for an account the command has read already.
+std::optional<int> SignInOrExitCode(const CommandContext& context, const account::AccountCredentials& account,
+                                    CookieStore& store);
+
 }  // namespace tollimar::cli

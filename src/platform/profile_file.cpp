@@ -36,7 +36,7 @@ int LeadingInteger(const QString& text) {
 
 }  // namespace
 
-ProfileFile::ProfileFile(QString path) : path_(std::move(path)) {}
+ProfileFile::ProfileFile(QString path, Access access) : path_(std::move(path)), access_(access) {}
 
 std::optional<ProfileText> ProfileFile::Load() const {
   QFile file(path_);
@@ -51,6 +51,11 @@ bool ProfileFile::Save(const ProfileText& text) const {
   QSaveFile file(path_);
   file.setDirectWriteFallback(true);
   if (!file.open(QIODevice::WriteOnly)) return false;
+  // Set on the new file before any byte is written to it.
+  if (access_ == Access::OwnerOnly && !file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner)) {
+    file.cancelWriting();
+    return false;
+  }
   const QByteArray bytes = text.ToBytes();
   if (file.write(bytes) != bytes.size()) {
     file.cancelWriting();

@@ -30,7 +30,12 @@ class ProfileFile {
  public:
   static constexpr qint64 MaxProfileBytes = 16 * 1024 * 1024;
 
-  explicit ProfileFile(QString path);
+  // Who may read the file once written. OwnerOnly files (those holding
+  // secrets) are created readable and writable by their owner alone, and
+  // every rewrite puts them back to that, whatever they were before.
+  enum class Access { Default, OwnerOnly };
+
+  explicit ProfileFile(QString path, Access access = Access::Default);
   const QString& path() const { return path_; }
 
   QString ReadString(const QString& section, const QString& key, const QString& defaultValue) const;
@@ -62,6 +67,7 @@ class ProfileFile {
   bool Modify(Edit edit);
 
   QString path_;
+  Access access_;
 };
 
 }  // namespace tollimar

@@ -7,6 +7,8 @@ namespace tollimar {
 
 QString SettingsFilePath() { return InDataFolder(QStringLiteral("Tollimar.ini")); }
 
+ProfileFile SettingsProfileFile() { return ProfileFile(SettingsFilePath(), ProfileFile::Access::OwnerOnly); }
+
 bool CanWriteSettings() { return RegistryStore().CanOpenForWriting(); }
 
 }  // namespace tollimar

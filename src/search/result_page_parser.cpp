@@ -1,5 +1,6 @@
 #include "search/result_page_parser.h"
 
+#include "account/html_entities.h"
 #include "sites/page_scraping.h"
 #include "sites/video_site_hosts.h"
 
@@ -81,9 +82,9 @@ RWebVideoItemList ParseYouTubeResultPage(const QString& page) {
                     [](const QRegularExpressionMatch& match) {
                       RWebVideoItem item;
                       item.vid = match.captured(1);
-                      item.imgurl = match.captured(2);
-                      item.Title = match.captured(3);
-                      item.Description = match.captured(4);
+                      item.imgurl = account::DecodeHtmlEntities(match.captured(2));
+                      item.Title = account::DecodeHtmlEntities(match.captured(3));
+                      item.Description = account::DecodeHtmlEntities(match.captured(4));
                       item.fileurl = YouTubeWatchPage(item.vid);
                       item.sitetype = QStringLiteral("youtube");
                       return item;
@@ -95,8 +96,8 @@ RWebVideoItemList ParseYahooResultPage(const QString& page) {
                     [](const QRegularExpressionMatch& match) {
                       RWebVideoItem item;
                       item.vid = match.captured(1);
-                      item.Title = match.captured(2);
-                      item.Description = match.captured(3);
+                      item.Title = account::DecodeHtmlEntities(match.captured(2));
+                      item.Description = account::DecodeHtmlEntities(match.captured(3));
                       item.fileurl = WithoutBackslashes(match.captured(4));
                       item.imgurl = WithoutBackslashes(match.captured(5));
                       item.sitetype = QStringLiteral("yahoo");

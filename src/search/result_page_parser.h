@@ -12,14 +12,17 @@ namespace tollimar::search {
 
 // The items of a video-site results or ranked-list page, in page order:
 // id, thumbnail, title and description of each "video-entry", with the watch
-// page as fileurl and "youtube" as sitetype. HTML comments are ignored.
+// page as fileurl and "youtube" as sitetype. HTML comments are ignored;
+// thumbnail, title and description are read with their character
+// references decoded.
 RWebVideoItemList ParseYouTubeResultPage(const QString& page);
 
 // At most this many items are taken from one page of the second site.
 inline constexpr int kYahooItemsPerPage = 20;
 
 // The first kYahooItemsPerPage videos of the second site's script data, with
-// "yahoo" as sitetype and every backslash removed from both addresses.
+// "yahoo" as sitetype and every backslash removed from both addresses;
+// title and description with their character references decoded.
 RWebVideoItemList ParseYahooResultPage(const QString& page);
 
 // The sites' own texts for a search that found nothing.

@@ -30,23 +30,44 @@ void HttpMultipartForm::AddText(const QByteArray& text) {
 }
 
 void HttpMultipartForm::AddFormField(const QString& name, const QByteArray& value) {
-  AddText("--" + boundary_ + "\r\nContent-Disposition: form-data; name=\"" + name.toUtf8() +
-          "\"\r\n\r\n" + value + "\r\n");
+  if (HasLineBreak(name)) RefuseHeaderText(name);
+  AddText("--" + boundary_ + "\r\nContent-Disposition: form-data; name=" + QuotedParameter(name) +
+          "\r\n\r\n" + value + "\r\n");
 }
 
 void HttpMultipartForm::AddFile(const QString& fieldName, const QString& filePath,
                                 const QByteArray& contentType) {
-  AddText("--" + boundary_ + "\r\nContent-Disposition: form-data; name=\"" + fieldName.toUtf8() +
-          "\"; filename=\"" + filePath.toUtf8() + "\"\r\nContent-Type: " + contentType +
-          "\r\n\r\n");
+  for (const QString& text : {fieldName, filePath})
+    if (HasLineBreak(text)) RefuseHeaderText(text);
+  AddText("--" + boundary_ + "\r\nContent-Disposition: form-data; name=" + QuotedParameter(fieldName) +
+          "; filename=" + QuotedParameter(filePath) + "\r\nContent-Type: " + contentType + "\r\n\r\n");
   pieces_.append(Piece{{}, filePath, 0});
   AddText("\r\n");
 }
 
+void HttpMultipartForm::RefuseHeaderText(const QString& text) {
+  if (refused_.isEmpty())
+    refused_ = QStringLiteral("the name \"%1\" holds a line break and cannot be sent in a form").arg(text);
+}
+
+bool HttpMultipartForm::HasLineBreak(const QString& text) {
+  return text.contains(QLatin1Char('\r')) || text.contains(QLatin1Char('\n'));
+}
+
+QByteArray HttpMultipartForm::QuotedParameter(const QString& text) {
+  QByteArray quoted = "\"";
+  for (const char c : text.toUtf8()) {
+    if (c == '"' || c == '\\') quoted += '\\';
+    quoted += c;
+  }
+  return quoted + '"';
+}
+
 bool HttpMultipartForm::Open() {
   Close();
-  error_.clear();
+  error_ = refused_;
   size_ = 0;
+  if (!refused_.isEmpty()) return false;
   for (Piece& piece : pieces_) {
     if (piece.filePath.isEmpty()) {
       piece.length = piece.bytes.size();

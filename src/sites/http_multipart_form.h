@@ -28,9 +28,16 @@ class HttpMultipartForm {
   HttpMultipartForm& operator=(const HttpMultipartForm&) = delete;
 
   // A text part without a content type; the value is sent exactly as given.
+  // Names and the file path go into the part's header as quoted strings, a
+  // '"' or '\' written with a '\' before it. A name or path holding a line
+  // break (CR or LF) would end the header line: the form then refuses to
+  // open and nothing is sent.
   void AddFormField(const QString& name, const QByteArray& value);
-  // A file part whose filename parameter is `filePath` unchanged.
+  // A file part whose filename parameter is the full `filePath`.
   void AddFile(const QString& fieldName, const QString& filePath, const QByteArray& contentType);
+
+  // The quoted-string form of a header parameter (UTF-8).
+  static QByteArray QuotedParameter(const QString& text);
 
   QByteArray Boundary() const { return boundary_; }
   // "multipart/form-data; boundary=" + Boundary(): the request's content type.
@@ -53,6 +60,8 @@ class HttpMultipartForm {
     qint64 length = 0;
   };
   void AddText(const QByteArray& text);
+  void RefuseHeaderText(const QString& text);
+  static bool HasLineBreak(const QString& text);
   QByteArray ClosingLine() const;
   qint64 ReadFromPiece(Piece& piece, char* data, qint64 max);
 
@@ -63,6 +72,7 @@ class HttpMultipartForm {
   std::unique_ptr<QFile> file_;
   qint64 size_ = 0;
   QString error_;
+  QString refused_;  // why the form cannot be sent, set when a part is added
 };
 
 }  // namespace tollimar

@@ -77,8 +77,23 @@ QString RegexReplace(const QString& text, const QString& pattern, const QString&
 }
 
 QString StripHtmlComments(const QString& text) {
-  static const QRegularExpression comment = PageRegex(QStringLiteral("<\\!--(.*?)-->"));
-  return RegexReplace(text, comment, QString());
+  // A comment runs from "<!--" to the nearest "-->" after it; once an opening
+  // has no closing after it, no later one has.
+  const QStringView view(text);
+  qsizetype open = view.indexOf(u"<!--");
+  if (open < 0) return text;
+  QString stripped;
+  stripped.reserve(text.size());
+  qsizetype copied = 0;
+  while (open >= 0) {
+    const qsizetype close = view.indexOf(u"-->", open + 4);
+    if (close < 0) break;
+    stripped.append(view.mid(copied, open - copied));
+    copied = close + 3;
+    open = view.indexOf(u"<!--", copied);
+  }
+  stripped.append(view.mid(copied));
+  return stripped;
 }
 
 QString ScrapeValueFromPage(const QString& page, const QRegularExpression& regex, int index) {

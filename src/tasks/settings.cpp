@@ -13,7 +13,7 @@ const QString kDefaultPath = QStringLiteral("DefaultPath");
 const QString kPopBox = QStringLiteral("PopBox");
 const QString kOptions = QStringLiteral("Options");
 
-ProfileFile SettingsFile() { return ProfileFile(SettingsFilePath()); }
+ProfileFile SettingsFile() { return SettingsProfileFile(); }
 
 QString RegistryKey() { return QLatin1String(SettingsRegistryKey); }
 QString HistoryKey() { return QLatin1String(AddressHistoryKey); }

@@ -108,5 +108,41 @@ TEST(AccountStore, AChangedPasswordReplacesOnlyThatAccounts) {
   EXPECT_EQ(ReadDefaultAccount().Password, QStringLiteral("B2"));
 }
 
+TEST(AccountStore, AFailedSaveChangesNothing) {
+  test::TempHome home;
+  ASSERT_TRUE(SaveAccount(QStringLiteral("alice"), QStringLiteral("A1")));
+  const QByteArray before = tollimar::test::ReadAll(home.file(QStringLiteral("Tollimar.ini")));
+  for (const char* name : {"a=b", "line\nbreak", "cr\rname", "[section]"}) {
+    EXPECT_FALSE(SaveAccount(QString::fromUtf8(name), QStringLiteral("X1"))) << name;
+    EXPECT_EQ(tollimar::test::ReadAll(home.file(QStringLiteral("Tollimar.ini"))), before) << name;
+  }
+  EXPECT_FALSE(SaveAccount(QStringLiteral("bob"), QStringLiteral("bad\nvalue")));
+  EXPECT_EQ(tollimar::test::ReadAll(home.file(QStringLiteral("Tollimar.ini"))), before);
+  EXPECT_EQ(ReadDefaultAccount().UserName, QStringLiteral("alice"));
+}
+
+// The file holds passwords anyone who can read it can decrypt.
+TEST(AccountStore, TheSettingsFileIsReadableByItsOwnerOnly) {
+  test::TempHome home;
+  const QString path = home.file(QStringLiteral("Tollimar.ini"));
+  const QFileDevice::Permissions ownerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+  auto permissions = [&] {
+    return QFile::permissions(path) & (QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner |
+                                       QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup |
+                                       QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther);
+  };
+  ASSERT_TRUE(SaveAccount(QStringLiteral("alice"), QStringLiteral("A1")));  // creates the file
+  EXPECT_EQ(permissions(), ownerOnly);
+  // A file an older version left readable by all is closed on the next write.
+  ASSERT_TRUE(QFile::setPermissions(path, ownerOnly | QFileDevice::ReadGroup | QFileDevice::ReadOther));
+  ASSERT_TRUE(SaveAccount(QStringLiteral("bob"), QStringLiteral("B1")));
+  EXPECT_EQ(permissions(), ownerOnly);
+  DeleteAccount(QStringLiteral("bob"));
+  EXPECT_EQ(permissions(), ownerOnly);
+  QStringList names, passwords;
+  LoadAccounts(names, passwords);
+  EXPECT_EQ(names, QStringList{QStringLiteral("alice")});
+}
+
 }  // namespace
 }  // namespace tollimar::account

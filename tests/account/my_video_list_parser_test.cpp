@@ -30,7 +30,7 @@ TEST(MyVideoList, ReadsEveryRowOfEveryBodyInPageOrder) {
   EXPECT_EQ(list[0], Item({
                          {&RWebVideoItem::vid, "vidA_1-x"},
                          {&RWebVideoItem::imgurl, "http://i.ytimg.example/vi/vidA_1-x/default.jpg"},
-                         {&RWebVideoItem::Title, "Caf&eacute; in Z&uuml;rich"},
+                         {&RWebVideoItem::Title, "Café in Zürich"},
                          {&RWebVideoItem::Description, "First line\nsecond line"},
                          {&RWebVideoItem::DateAdded, "March 3, 2009"},
                          {&RWebVideoItem::Duration, "03:25"},

@@ -89,10 +89,10 @@ TEST_F(MyVideos, EditingReadsTheEditPageAndPostsWithItsToken) {
   row.Title = QStringLiteral("Listed");
   row.Privacy = QStringLiteral("Private ");
   const RYoutubeUploadParameter opened = OpenVideoEdit(store_, row);
-  EXPECT_EQ(opened.Title, QStringLiteral("Fish &amp; Chips"));
+  EXPECT_EQ(opened.Title, QStringLiteral("Fish & Chips"));
   EXPECT_EQ(opened.Category, QStringLiteral("22"));
   EXPECT_EQ(opened.SessionToken, QStringLiteral("second-token=="));
-  EXPECT_EQ(opened.Privacy, QStringLiteral("Private"));
+  EXPECT_EQ(opened.Privacy, QStringLiteral("private"));
 
   RYoutubeUploadParameter entered;
   SetDefaultUploadParameter(entered);

@@ -3,6 +3,9 @@
 #include <QSet>
 #include <gtest/gtest.h>
 
+#include <utility>
+#include <vector>
+
 namespace tollimar {
 namespace {
 
@@ -54,6 +57,56 @@ TEST(CodeTables, HaveTheirSizesAndDistinctNamesAndCodes) {
     }
     EXPECT_EQ(names.size(), c.size);
     EXPECT_EQ(codes.size(), c.size);
+  }
+}
+
+// Every pair of every table, in the order offered to the user: a swapped or
+// mistyped code would send the wrong category or list to the site.
+TEST(CodeTables, HoldEveryPairInOrder) {
+  const struct {
+    const char* table;
+    const RVideoItemCodeTable& pairs;
+    std::vector<std::pair<const char*, const char*>> expected;
+  } tables[] = {
+      {"categories",
+       VideoCategories(),
+       {{"Autos & Vehicles", "2"},
+        {"Comedy", "23"},
+        {"Education", "27"},
+        {"Entertainment", "24"},
+        {"Film & Animation", "1"},
+        {"Gaming", "20"},
+        {"Howto & Style", "26"},
+        {"Music", "10"},
+        {"News & Politics", "25"},
+        {"Nonprofits & Activism", "29"},
+        {"People & Blogs", "22"},
+        {"Pets & Animals", "15"},
+        {"Science & Technology", "28"},
+        {"Sports", "17"},
+        {"Travel & Events", "19"}}},
+      {"browse lists",
+       BrowseLists(),
+       {{"Featured", "rf"},
+        {"Rising Videos", "bzb"},
+        {"Most Discussed", "md"},
+        {"Most Viewed", "mp"},
+        {"Top Favorited", "mf"},
+        {"Most Popular", "pop"},
+        {"Recent Videos", "mr"},
+        {"Most Responded", "ms"},
+        {"Top Rated", "tr"}}},
+      {"time ranges", TimeRanges(), {{"Today", "t"}, {"This Week", "w"}, {"This Month", "m"}, {"All Time", "a"}}},
+  };
+  for (const auto& t : tables) {
+    ASSERT_EQ(t.pairs.size(), qsizetype(t.expected.size())) << t.table;
+    for (size_t i = 0; i < t.expected.size(); ++i) {
+      const auto& [name, code] = t.expected[i];
+      EXPECT_EQ(t.pairs[i].Name, QString::fromUtf8(name)) << t.table << " #" << i;
+      EXPECT_EQ(t.pairs[i].Code, QString::fromUtf8(code)) << t.table << " #" << i;
+      EXPECT_EQ(CodeOfName(t.pairs, QString::fromUtf8(name)), QString::fromUtf8(code)) << t.table << " " << name;
+      EXPECT_EQ(NameOfCode(t.pairs, QString::fromUtf8(code)), QString::fromUtf8(name)) << t.table << " " << code;
+    }
   }
 }
 

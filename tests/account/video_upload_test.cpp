@@ -4,6 +4,8 @@
 #include "sites/http_transfer.h"
 #include "support/file_bytes.h"
 
+#include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <atomic>
@@ -156,6 +158,45 @@ TEST_F(Upload, AMissingFileFailsWithoutAnAcceptedUpload) {
   AnswerUpload(FakeResponse::Status(303));
   record_.FileName = dir_.filePath(QStringLiteral("gone.avi"));
   EXPECT_FALSE(UploadVideo(Client(), record_));
+}
+
+TEST_F(Upload, TheFileNameIsQuotedAndALineBreakInItSendsNothing) {
+  AnswerUpload(FakeResponse::Redirect("/my_videos?video_id=abc&x", 303));
+  const struct {
+    const char* name;
+    const char* filename;  // the parameter as sent; null: refused
+  } cases[] = {
+      {"plain.avi", "\"plain.avi\""},
+      {"say \"hi\".avi", "\"say \\\"hi\\\".avi\""},
+      {"back\\slash.avi", "\"back\\\\slash.avi\""},
+      {"two\r\nContent-Type: text-html.avi", nullptr},
+      {"lf\nonly.avi", nullptr},
+      {"cr\ronly.avi", nullptr},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    site_.ClearRequests();
+    const QString path = dir_.filePath(QString::fromUtf8(c.name));
+    ASSERT_TRUE(QFile::copy(file_, path));
+    record_.FileName = path;
+    EXPECT_EQ(UploadVideo(Client(), record_), c.filename != nullptr);
+    const auto posts = site_.RequestsTo(kUploadHost, "/my_videos_post_json");
+    if (!c.filename) {
+      EXPECT_TRUE(posts.isEmpty());
+      EXPECT_TRUE(EditPosts().isEmpty());
+      continue;
+    }
+    ASSERT_EQ(posts.size(), 1);
+    const QByteArray contentType = posts[0].Header("Content-Type");
+    const QList<Part> parts = Parts(posts[0].body, contentType.mid(contentType.indexOf("boundary=") + 9));
+    ASSERT_EQ(parts.size(), 3);
+    const QByteArray folder = QFileInfo(path).path().toUtf8() + '/';
+    EXPECT_EQ(parts[2].headers,
+              (QList<QByteArray>{"Content-Disposition: form-data; name=\"field_uploadfile\"; filename=\"" + folder +
+                                     QByteArray(c.filename).mid(1),
+                                 "Content-Type: video/x-flv"}));
+    EXPECT_EQ(parts[2].content, QByteArray("RIFF") + QByteArray(5000, 'v'));
+  }
 }
 
 TEST_F(Upload, ReportsTheFileInWriteModeAndStopsWhenDisconnected) {

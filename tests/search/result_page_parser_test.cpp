@@ -21,7 +21,7 @@ TEST(ParseYouTubeResultPage, ReadsEveryCompleteEntryInPageOrder) {
   RWebVideoItem first;
   first.vid = QStringLiteral("aB3_x-9Yz");
   first.imgurl = QStringLiteral("http://i1.ytimg.com/vi/aB3_x-9Yz/default.jpg");
-  first.Title = QStringLiteral("Cat &amp; mouse – the chase");
+  first.Title = QStringLiteral("Cat & mouse – the chase");
   first.Description = QStringLiteral("A cat chases a mouse across the kitchen.");
   first.fileurl = QStringLiteral("http://www.youtube.com/watch?v=aB3_x-9Yz");
   first.sitetype = QStringLiteral("youtube");

@@ -2,6 +2,7 @@
 
 #include "account/account_passwords.h"
 #include "account/account_store.h"
+#include "account/console_password.h"
 #include "account/password_cipher.h"
 #include "cli/command_registry.h"
 #include "cli/exit_codes.h"
@@ -64,18 +65,28 @@ int DeleteAccount(const CommandContext& context, const QString& userName) {
 
 int RunAccounts(CommandContext& context) {
   QCommandLineParser parser;
-  parser.addPositionalArgument(QStringLiteral("ACTION"), QStringLiteral("list, save USER PASSWORD or delete USER"));
+  parser.addPositionalArgument(
+      QStringLiteral("ACTION"),
+      QStringLiteral("list, save USER [PASSWORD | -] or delete USER. \"-\" reads the password from standard input, "
+                     "and on a terminal it is asked for when not given: a password on the command line is "
+                     "visible to every user of this computer."));
   if (auto code = ParseCommandLine(context, parser)) return *code;
   const QStringList args = parser.positionalArguments();
   const QString action = args.value(0, QStringLiteral("list"));
   if (action == QLatin1String("list") && args.size() <= 1) return ListAccounts(context);
-  if (action == QLatin1String("save") && args.size() == 3) return SaveAccount(context, args[1], args[2]);
+  if (action == QLatin1String("save") && args.size() == 3 && args[2] != QLatin1String("-"))
+    return SaveAccount(context, args[1], args[2]);
+  if (action == QLatin1String("save") && (args.size() == 3 || (args.size() == 2 && account::StandardInputIsTerminal()))) {
+    const auto typed = account::ReadSecretLine(QStringLiteral("Password for %1: ").arg(args[1].trimmed()));
+    if (!typed) return UsageError(context, QStringLiteral("Password ? (no line on standard input)"));
+    return SaveAccount(context, args[1], *typed);
+  }
   if (action == QLatin1String("delete") && args.size() == 2) return DeleteAccount(context, args[1]);
-  return UsageError(context, QStringLiteral("expected: list | save USER PASSWORD | delete USER"));
+  return UsageError(context, QStringLiteral("expected: list | save USER [PASSWORD | -] | delete USER"));
 }
 
 const CommandRegistrar registrar({QStringLiteral("accounts"),
-                                  QStringLiteral("accounts [list | save USER PASSWORD | delete USER]"),
+                                  QStringLiteral("accounts [list | save USER [PASSWORD | -] | delete USER]"),
                                   QStringLiteral("List, save or delete the remembered video-site accounts "
                                                  "(passwords are stored encrypted in Tollimar.ini)."),
                                   &RunAccounts});

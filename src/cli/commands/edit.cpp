@@ -4,6 +4,7 @@
 #include "cli/account_sign_in.h"
 #include "account/my_videos.h"
 #include "account/category_choice.h"
+#include "account/video_edit_record.h"
 #include "account/video_info_form.h"
 #include "cli/command_registry.h"
 #include "cli/exit_codes.h"
@@ -51,6 +52,30 @@ QString HintFor(account::VideoInfoField field) {
   return {};
 }
 
+// The refusal of an edit that would post a sharing option the site did not
+// show and the command line did not give; empty when there is none.
+QString UnknownSharingRefusal(const QCommandLineParser& parser, const RYoutubeUploadParameter& opened) {
+  static const std::pair<const char*, const char*> kOptionOfField[] = {
+      {"field_privacy", "private"},          {"allow_comments", "comments"},   {"allow_comment_ratings", "comment-voting"},
+      {"allow_responses", "responses"},      {"allow_ratings", "ratings"},     {"allow_embedding", "embedding"},
+      {"allow_syndication", "syndication"},
+  };
+  QStringList missing;
+  for (const QString& field : account::UnknownSharingFields(opened)) {
+    for (const auto& [name, option] : kOptionOfField) {
+      if (field != QLatin1String(name)) continue;
+      const bool privacy = field == QLatin1String("field_privacy");
+      if (parser.isSet(QString::fromLatin1(option)) || (privacy && parser.isSet(kPublic))) continue;
+      missing.append(privacy ? QStringLiteral("--private or --public") : QStringLiteral("--") + QLatin1String(option));
+    }
+  }
+  if (missing.isEmpty()) return QString();
+  return QStringLiteral("the site does not show the current value of %1; give %2 so that nothing is changed "
+                        "that was not asked for (nothing was sent)")
+      .arg(missing.size() == 1 ? QStringLiteral("this sharing option") : QStringLiteral("these sharing options"),
+           missing.join(QStringLiteral(", ")));
+}
+
 int RunEdit(CommandContext& context) {
   QCommandLineParser parser;
   parser.addOptions(account::AccountCommandLineOptions());
@@ -78,14 +103,17 @@ int RunEdit(CommandContext& context) {
     PrintError(QStringLiteral("tollimar-cli edit: video \"%1\" is not in the account's list").arg(videoId));
     return kExitFailed;
   }
+  const RYoutubeUploadParameter opened = account::OpenVideoEdit(store, *row);
   account::VideoInfoForm form;
-  form.Open(account::OpenVideoEdit(store, *row));
+  form.Open(opened);
   EnterChanges(parser, form);
   if (const account::VideoInfoCheck check = form.Check(); !check) {
     PrintError(QStringLiteral("tollimar-cli edit: %1 (%2)").arg(check.Status.Error(), HintFor(check.Field)));
     if (context.json) PrintJson(QJsonObject{{QStringLiteral("ok"), false}});
     return kExitFailed;
   }
+  if (const QString refusal = UnknownSharingRefusal(parser, opened); !refusal.isEmpty())
+    return UsageError(context, refusal);
   const bool ok = account::SendVideoEdit(store, form.Opened(), form.Entered());
   if (!ok) PrintError(QLatin1String(account::VideoInfoUpdateFailed));
   if (context.json) PrintJson(QJsonObject{{QStringLiteral("ok"), ok}});
@@ -99,7 +127,8 @@ const CommandRegistrar registrar(
                     "[--comment-voting Yes|No] [--responses Yes|Kinda|No] [--ratings Yes|No] [--embedding Yes|No] "
                     "[--syndication Yes|No] [--recorded YYYY-MM-DD]"),
      QStringLiteral("Sign in and change a video's title, tags, category, description and sharing options "
-                    "(what is not given keeps the value the site shows)."),
+                    "(what is not given keeps the value the site shows; a sharing option the site does not show must be "
+                    "given)."),
      &RunEdit});
 
 }  // namespace

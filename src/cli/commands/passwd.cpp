@@ -3,6 +3,7 @@
 #include "account/account_command_line.h"
 #include "cli/account_sign_in.h"
 #include "account/account_passwords.h"
+#include "account/console_password.h"
 #include "account/my_videos.h"
 #include "account/password_form.h"
 #include "cli/command_registry.h"
@@ -30,8 +31,11 @@ QString HintFor(account::PasswordField field) {
 int RunPasswd(CommandContext& context) {
   QCommandLineParser parser;
   parser.addOptions(account::AccountCommandLineOptions());
-  const QCommandLineOption newPassword(QStringLiteral("new-password"), QStringLiteral("The new password."),
-                                       QStringLiteral("NEW"));
+  const QCommandLineOption newPassword(
+      QStringLiteral("new-password"),
+      QStringLiteral("The new password; \"-\" reads it from standard input (after the current one when --password "
+                     "is \"-\" too). A password given here is visible to every user of this computer."),
+      QStringLiteral("NEW"));
   parser.addOption(newPassword);
   if (auto code = ParseCommandLine(context, parser)) return *code;
   if (!parser.positionalArguments().isEmpty()) return UsageError(context, QStringLiteral("no arguments expected"));
@@ -41,12 +45,15 @@ int RunPasswd(CommandContext& context) {
   account::PasswordForm form;
   form.Edit_UserName = account->UserName;
   form.MaskEdit_OldPW = account->Password;
-  form.MaskEdit_NewPW1 = form.MaskEdit_NewPW2 = parser.value(newPassword);
+  QString changed = parser.value(newPassword);
+  if (changed == QLatin1String("-")) changed = account::ReadSecretLine(QStringLiteral("New password: ")).value_or(QString());
+  form.MaskEdit_NewPW1 = form.MaskEdit_NewPW2 = changed;
   if (const account::PasswordCheck check = form.Check(); !check)
     return UsageError(context, QStringLiteral("%1 (%2)").arg(check.Status.Error(), HintFor(check.Field)));
 
   CookieStore store;
-  if (auto code = SignInOrExitCode(context, parser, store)) return *code;
+  // The account read above: a password from standard input is read once.
+  if (auto code = SignInOrExitCode(context, *account, store)) return *code;
   const bool ok =
       account::ChangeAccountPassword(store, form.Edit_UserName, form.MaskEdit_OldPW, form.MaskEdit_NewPW1);
   if (ok)

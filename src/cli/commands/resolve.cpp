@@ -78,6 +78,7 @@ int RunResolve(CommandContext& context) {
     QString error;
     credentials = account::AccountFromCommandLine(parser, error);
     if (!credentials) return UsageError(context, error);
+    if (credentials->Password.isEmpty()) return UsageError(context, QStringLiteral("Password ?"));
   }
 
   const Resolution resolution = ResolveOffTheMainThread(args.first(), credentials);

@@ -1,7 +1,8 @@
 // libFuzzer target: any bytes, read as a page, through the page readers of
 // the account client. Build with -DTOLLIMAR_FUZZ=ON and clang; run
-//   bin/account_page_fuzzer -max_total_time=300 -max_len=65536
-// Seeds: tests/account/fixtures.
+//   ninja run_account_page_fuzzer
+// which starts from the fake site's pages (tests/account/fixtures) and the
+// crafted slow pages, with the markers of account_pages.dict.
 
 #include "account/edit_page_parser.h"
 #include "account/my_video_list_parser.h"

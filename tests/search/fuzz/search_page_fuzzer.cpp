@@ -1,7 +1,9 @@
 // libFuzzer target: any bytes through the address classifier, both result
 // page readers and the playlist reader. Build with -DTOLLIMAR_FUZZ=ON and
 // clang; run
-//   bin/search_page_fuzzer -max_total_time=300 -max_len=1048576 CORPUS tests/search/fixtures
+//   ninja run_search_page_fuzzer
+// which starts from the fake site's pages (tests/search/fixtures) and the
+// crafted slow pages, with the markers of search_pages.dict.
 // A 10 MB input is tried with -runs=1 on a file of that size.
 
 #include "search/result_page_parser.h"

@@ -1,18 +1,15 @@
 #include "convert/media_description.h"
 
-#include "convert/tccav_converter.h"
+#include "convert/probe_job.h"
 
 #include <QFileInfo>
 
 namespace tollimar {
 
-QStringList ReadMediaDescription(const QString& path, const QString& libraryFolder) {
+QStringList ReadMediaDescription(const QString& path, const QString& libraryFolder, const std::stop_token& stop) {
   if (!QFileInfo(path).isFile()) return {};
-  TCCAVConverter converter;
-  if (!converter.LoadAVLib(libraryFolder) || !converter.OpenProbe(path)) return {};
-  QStringList lines = converter.ProbeDescription();
-  converter.CloseProbe();
-  return lines;
+  const Outcome<QStringList> lines = DescribeMediaFile(path, libraryFolder, stop);
+  return lines ? lines.Value() : QStringList();
 }
 
 }  // namespace tollimar

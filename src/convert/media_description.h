@@ -3,13 +3,17 @@
 #include <QString>
 #include <QStringList>
 
+#include <stop_token>
+
 namespace tollimar {
 
 // The converter's description of a media file (name, format, duration,
 // streams), one line each, read with a converter of its own loaded from
 // `libraryFolder`. Empty when the file does not exist, the converter cannot
 // be loaded or the file cannot be read. Blocks while the file is probed, so
-// windows call it from a job; any thread.
-QStringList ReadMediaDescription(const QString& path, const QString& libraryFolder);
+// windows call it from a job (and pass the job's stop token, which ends the
+// reading early); any thread.
+QStringList ReadMediaDescription(const QString& path, const QString& libraryFolder,
+                                 const std::stop_token& stop = {});
 
 }  // namespace tollimar

@@ -1,7 +1,6 @@
 #include "cleaning/duplicate_scan.h"
 
 #include "cleaning/file_classes.h"
-#include "cleaning/folder_listing.h"
 
 namespace tollimar::cleaning {
 namespace {
@@ -22,8 +21,8 @@ std::string NormalizeFolderPath(const std::string& path) {
   return result;
 }
 
-DuplicateScan::DuplicateScan(ScanOptions options, const std::atomic<bool>* stop)
-    : options_(options), stop_(stop) {
+DuplicateScan::DuplicateScan(ScanOptions options, std::stop_token stop)
+    : options_(options), stop_(std::move(stop)) {
   groups_.mode = options_.mode;
   read_control_.stop = stop_;
   read_control_.on_block = [this] { Tick(nullptr); };
@@ -65,7 +64,18 @@ void DuplicateScan::WalkFolder(const std::string& path, bool files_only, bool fo
   const auto is_candidate_name = [](std::string_view name) {
     return name.find('.') != std::string_view::npos;
   };
-  for (FolderEntry& entry : ListFolder(folder, follow_link, is_candidate_name)) {
+  FolderListing listing = ListFolder(folder, follow_link, is_candidate_name);
+  if (!listing.opened) return;
+  // A folder seen before (the same one under another path) is walked only
+  // as far as it was not yet.
+  const Walked wanted = files_only ? Walked::kFiles : Walked::kAll;
+  const auto [seen, first_time] = walked_.try_emplace(listing.identity, wanted);
+  if (!first_time) {
+    if (seen->second >= wanted) return;
+    seen->second = wanted;
+  }
+  const bool offer_files = first_time;
+  for (FolderEntry& entry : listing.entries) {
     if (Stopped()) return;
     const std::string full = folder + entry.name;
     Tick(files_only ? nullptr : &full);
@@ -74,15 +84,18 @@ void DuplicateScan::WalkFolder(const std::string& path, bool files_only, bool fo
         WalkFolder(full, false, /*follow_link=*/false);
       continue;
     }
-    if (entry.type != EntryType::kFile || !entry.has_status) continue;
-    if (!is_candidate_name(entry.name)) continue;
-    const std::string extension = FileExtension(entry.name);
-    if (options_.protect_system_files && IsSystemFileExtension(extension)) continue;
-    const EntryStatus& status = entry.status;
-    if (!PassesFilters(extension, status.size)) continue;
-    OfferFile(folder, FoundFile{std::move(entry.name), status.size, status.modified_ns,
-                                status.created_ns});
+    if (offer_files) OfferEntry(folder, entry, is_candidate_name(entry.name));
   }
+}
+
+void DuplicateScan::OfferEntry(const std::string& folder, FolderEntry& entry, bool candidate) {
+  if (entry.type != EntryType::kFile || !entry.has_status || !candidate) return;
+  const std::string extension = FileExtension(entry.name);
+  if (options_.protect_system_files && IsSystemFileExtension(extension)) return;
+  const EntryStatus& status = entry.status;
+  if (!PassesFilters(extension, status.size)) return;
+  OfferFile(folder, FoundFile{std::move(entry.name), status.size, status.modified_ns,
+                              status.created_ns, status.identity});
 }
 
 bool DuplicateScan::PassesFilters(const std::string& extension, int64_t size) const {
@@ -124,8 +137,10 @@ DuplicateScan::MatchResult DuplicateScan::MatchByName(const std::string& folder,
   TSearchStat& group = groups_.name_groups[found->second];
   const TScanResult& first = group.members.front();
   if (options_.same_size && first.size != file.size) return MatchResult::kDropped;
-  if (options_.same_date && first.modified != file.modified) return MatchResult::kDropped;
-  group.members.push_back(TScanResult{file.size, file.modified, file.created, folder});
+  if (options_.same_date && !SameCalendarTime(first.modified, file.modified))
+    return MatchResult::kDropped;
+  group.members.push_back(
+      TScanResult{file.size, file.modified, file.created, folder, file.identity});
   CountMember(group.count());
   return MatchResult::kJoined;
 }
@@ -164,6 +179,10 @@ bool DuplicateScan::ProbeFull(const std::string& path, ContentProbe& probe) {
 // decide. Files that cannot be read are left out.
 DuplicateScan::MatchResult DuplicateScan::MatchByContent(const std::string& folder,
                                                          const FoundFile& file) {
+  // Another name of data already in a group: the same bytes, nothing to read.
+  if (const auto known = data_groups_.find(file.identity);
+      file.identity.Known() && known != data_groups_.end())
+    return JoinContentGroup(known->second, folder, file);
   const auto same_size = size_index_.find(file.size);
   if (same_size == size_index_.end()) return MatchResult::kNoGroup;
   const std::string path = folder + file.name;
@@ -205,9 +224,11 @@ DuplicateScan::MatchResult DuplicateScan::JoinContentGroup(size_t group,
                                                            const std::string& folder,
                                                            const FoundFile& file) {
   TSearchStatBye& record = groups_.content_groups[group];
-  if (options_.same_date && record.modified != file.modified) return MatchResult::kDropped;
+  if (options_.same_date && !SameCalendarTime(record.modified, file.modified))
+    return MatchResult::kDropped;
   record.members.push_back(
-      TScanResultBye{file.name, folder, file.size, file.modified, file.created});
+      TScanResultBye{file.name, folder, file.size, file.modified, file.created, file.identity});
+  if (file.identity.Known()) data_groups_.try_emplace(file.identity, group);
   record.total += file.size;
   CountMember(record.count());
   return MatchResult::kJoined;
@@ -216,17 +237,27 @@ DuplicateScan::MatchResult DuplicateScan::JoinContentGroup(size_t group,
 void DuplicateScan::AddGroup(const std::string& folder, const FoundFile& file) {
   if (options_.mode == ScanMode::kName) {
     name_index_.emplace(file.name, groups_.name_groups.size());
-    groups_.name_groups.push_back(
-        TSearchStat{file.name, {TScanResult{file.size, file.modified, file.created, folder}}});
+    groups_.name_groups.push_back(TSearchStat{
+        file.name, {TScanResult{file.size, file.modified, file.created, folder, file.identity}}});
     return;
   }
+  if (file.identity.Known()) data_groups_.try_emplace(file.identity, groups_.content_groups.size());
   size_index_[file.size].push_back(groups_.content_groups.size());
   const bool probed = unmatched_path_ == folder + file.name;
   first_probes_.push_back(probed ? unmatched_probe_ : ContentProbe{});
   unmatched_path_.clear();
   groups_.content_groups.push_back(TSearchStatBye{
       file.name, folder, file.size, file.modified, file.size,
-      {TScanResultBye{file.name, folder, file.size, file.modified, file.created}}});
+      {TScanResultBye{file.name, folder, file.size, file.modified, file.created, file.identity}}});
+}
+
+ScanGroups ScanForDuplicates(const std::vector<ScanRoot>& roots, const ScanOptions& options,
+                             std::stop_token stop, DuplicateScan::ProgressFn progress,
+                             std::chrono::milliseconds interval) {
+  DuplicateScan scan(options, std::move(stop));
+  if (progress) scan.SetProgress(std::move(progress), interval);
+  scan.Run(roots);
+  return scan.TakeGroups();
 }
 
 }  // namespace tollimar::cleaning

@@ -1,12 +1,13 @@
 #pragma once
 
 #include "cleaning/file_checksum.h"
+#include "cleaning/folder_listing.h"
 #include "cleaning/group_records.h"
 #include "cleaning/scan_options.h"
 
-#include <atomic>
 #include <chrono>
 #include <functional>
+#include <stop_token>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -28,14 +29,16 @@ struct ScanProgress {
 };
 
 // One scan: walks the roots in order and sorts every file that passes the
-// filters into the groups. Runs on the calling thread; DuplicateScanner runs
-// it on a worker. The results do not depend on the thread.
+// filters into the groups. Runs on the calling thread (a job's worker, see
+// ScanForDuplicates). A folder reached twice, through overlapping roots, a
+// link to a root or a mount, is walked once, so every name is listed once.
 class DuplicateScan {
  public:
   using ProgressFn = std::function<void(const ScanProgress&)>;
 
-  // `stop` (may be null) ends the scan at its next test when set.
-  explicit DuplicateScan(ScanOptions options, const std::atomic<bool>* stop = nullptr);
+  // A stop request ends the scan at its next test (at the latest after one
+  // block of file data) and keeps the groups found so far.
+  explicit DuplicateScan(ScanOptions options, std::stop_token stop = {});
 
   // Called on the scanning thread at most once per `interval`.
   void SetProgress(ProgressFn progress, std::chrono::milliseconds interval);
@@ -69,7 +72,11 @@ class DuplicateScan {
     uint32_t full_crc = 0;
   };
 
+  // How far a folder has been walked: its own files, or all below it.
+  enum class Walked { kFiles = 1, kAll = 2 };
+
   void WalkFolder(const std::string& path, bool files_only, bool follow_link);
+  void OfferEntry(const std::string& folder, FolderEntry& entry, bool candidate);
   void OfferFile(const std::string& folder, const FoundFile& file);
   bool PassesFilters(const std::string& extension, int64_t size) const;
   MatchResult MatchByName(const std::string& folder, const FoundFile& file);
@@ -79,12 +86,16 @@ class DuplicateScan {
   bool ProbeFull(const std::string& path, ContentProbe& probe);
   std::string FirstFilePath(size_t group) const;
   void CountMember(int new_count);
-  bool Stopped() const { return stop_ && stop_->load(std::memory_order_relaxed); }
+  bool Stopped() const { return stop_.stop_requested(); }
   void Tick(const std::string* path);
 
   ScanOptions options_;
-  const std::atomic<bool>* stop_;
+  std::stop_token stop_;
   ScanGroups groups_;
+  std::unordered_map<FileIdentity, Walked, FileIdentityHash> walked_;
+  // Content mode: the group that holds each file's data, so that a second
+  // name of the same data joins it without a read.
+  std::unordered_map<FileIdentity, size_t, FileIdentityHash> data_groups_;
   DuplicateCounters counters_;
   std::unordered_map<std::string, size_t> name_index_;
   std::unordered_map<int64_t, std::vector<size_t>> size_index_;
@@ -101,6 +112,13 @@ class DuplicateScan {
   std::chrono::steady_clock::time_point next_report_ = started_;
   std::string current_path_;
 };
+
+// Runs one whole scan on the calling thread: the job form of DuplicateScan.
+// `progress` (may be empty) is called on this thread at most once per
+// `interval`; a job hands it on with JobScope::Progress.
+ScanGroups ScanForDuplicates(const std::vector<ScanRoot>& roots, const ScanOptions& options,
+                             std::stop_token stop, DuplicateScan::ProgressFn progress = {},
+                             std::chrono::milliseconds interval = std::chrono::milliseconds(100));
 
 // Replaces each "//" of the path with "/" in one pass and makes it end in "/".
 std::string NormalizeFolderPath(const std::string& path);

@@ -2,10 +2,10 @@
 
 #include "cleaning/unique_fd.h"
 
-#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <stop_token>
 #include <string>
 
 namespace tollimar::cleaning {
@@ -13,10 +13,10 @@ namespace tollimar::cleaning {
 // Lets a long read be stopped, and tells its owner after every block that
 // the work goes on (progress).
 struct ReadControl {
-  const std::atomic<bool>* stop = nullptr;
+  std::stop_token stop;
   std::function<void()> on_block;
 
-  bool Stopped() const { return stop && stop->load(std::memory_order_relaxed); }
+  bool Stopped() const { return stop.stop_requested(); }
   void Block() const {
     if (on_block) on_block();
   }

@@ -6,6 +6,7 @@
 #include <fcntl.h>
 #include <memory>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 
 namespace tollimar::cleaning {
 namespace {
@@ -36,8 +37,10 @@ int64_t Nanoseconds(const struct statx_timestamp& t) {
 bool StatAt(int dir_fd, const char* name, EntryStatus& status) {
   struct statx info {};
   if (::statx(dir_fd, name, AT_SYMLINK_NOFOLLOW | AT_NO_AUTOMOUNT,
-              STATX_TYPE | STATX_SIZE | STATX_MTIME | STATX_CTIME | STATX_BTIME, &info) != 0)
+              STATX_TYPE | STATX_INO | STATX_SIZE | STATX_MTIME | STATX_CTIME | STATX_BTIME,
+              &info) != 0)
     return false;
+  status.identity = FileIdentity{makedev(info.stx_dev_major, info.stx_dev_minor), info.stx_ino};
   status.type = TypeOfMode(info.stx_mode);
   status.size = static_cast<int64_t>(info.stx_size);
   status.modified_ns = Nanoseconds(info.stx_mtime);
@@ -48,15 +51,27 @@ bool StatAt(int dir_fd, const char* name, EntryStatus& status) {
 
 }  // namespace
 
-std::vector<FolderEntry> ListFolder(const std::string& path, bool follow_link,
-                                    const std::function<bool(std::string_view)>& wants_status) {
-  std::vector<FolderEntry> entries;
+bool IdentityOf(const std::string& path, FileIdentity& identity) {
+  struct stat info {};
+  if (::lstat(path.c_str(), &info) != 0) return false;
+  identity = FileIdentity{info.st_dev, info.st_ino};
+  return true;
+}
+
+FolderListing ListFolder(const std::string& path, bool follow_link,
+                         const std::function<bool(std::string_view)>& wants_status) {
+  FolderListing listing;
   const int flags = O_RDONLY | O_DIRECTORY | O_CLOEXEC | (follow_link ? 0 : O_NOFOLLOW);
   UniqueFd fd(::open(path.c_str(), flags));
-  if (!fd.valid()) return entries;
+  if (!fd.valid()) return listing;
+  struct stat folder {};
+  if (::fstat(fd.get(), &folder) != 0) return listing;
   std::unique_ptr<DIR, DirCloser> dir(::fdopendir(fd.get()));
-  if (!dir) return entries;
+  if (!dir) return listing;
   fd.Release();  // the DIR owns it now
+  listing.opened = true;
+  listing.identity = FileIdentity{folder.st_dev, folder.st_ino};
+  std::vector<FolderEntry>& entries = listing.entries;
   const int dir_fd = ::dirfd(dir.get());
   while (const dirent* entry = ::readdir(dir.get())) {
     const std::string_view name(entry->d_name);
@@ -74,7 +89,7 @@ std::vector<FolderEntry> ListFolder(const std::string& path, bool follow_link,
     }
     entries.push_back(std::move(item));
   }
-  return entries;
+  return listing;
 }
 
 }  // namespace tollimar::cleaning

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "cleaning/group_records.h"
+
 #include <cstdint>
 #include <functional>
 #include <string_view>
@@ -16,6 +18,7 @@ struct EntryStatus {
   int64_t size = 0;
   int64_t modified_ns = 0;
   int64_t created_ns = 0;  // birth time where the file system keeps one, else change time
+  FileIdentity identity;
 };
 
 struct FolderEntry {
@@ -25,12 +28,26 @@ struct FolderEntry {
   EntryStatus status;
 };
 
+// One folder's entries and the identity of the folder itself, which tells a
+// folder reached twice (through a link, a bind mount or an overlapping root)
+// from another.
+struct FolderListing {
+  bool opened = false;
+  FileIdentity identity;
+  std::vector<FolderEntry> entries;
+};
+
 // The entries of a folder in the order the file system returns them, "."
 // and ".." left out. Files for which `wants_status` says yes, and entries of
 // unknown type, come with their status; an entry that vanished before it
 // could be examined is left out. With `follow_link` false a symbolic link in
-// place of the folder is not opened. An unreadable folder gives no entries.
-std::vector<FolderEntry> ListFolder(const std::string& path, bool follow_link,
-                                    const std::function<bool(std::string_view)>& wants_status);
+// place of the folder is not opened. An unreadable folder gives no entries
+// and is not opened.
+FolderListing ListFolder(const std::string& path, bool follow_link,
+                         const std::function<bool(std::string_view)>& wants_status);
+
+// The identity of the file or folder at `path`, not following a link at its
+// end; false when it cannot be examined.
+bool IdentityOf(const std::string& path, FileIdentity& identity);
 
 }  // namespace tollimar::cleaning

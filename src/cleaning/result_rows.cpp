@@ -61,7 +61,7 @@ TSearchResult HeaderRow(std::string text, int count, int group) {
 }
 
 TSearchResult FileRow(std::string text, int count, int group, int64_t size, FileTime modified,
-                      FileTime created, std::string path) {
+                      FileTime created, std::string path, FileIdentity identity) {
   TSearchResult row;
   row.kind = RowKind::kFile;
   row.text = std::move(text);
@@ -71,7 +71,17 @@ TSearchResult FileRow(std::string text, int count, int group, int64_t size, File
   row.modified = modified;
   row.created = created;
   row.path = std::move(path);
+  row.identity = identity;
   return row;
+}
+
+// Flags the file rows from `first` on whose data another of them also names.
+void FlagSharedData(std::vector<TSearchResult>& rows, size_t first) {
+  std::unordered_map<FileIdentity, int, FileIdentityHash> names;
+  for (size_t i = first; i < rows.size(); ++i)
+    if (rows[i].identity.Known()) ++names[rows[i].identity];
+  for (size_t i = first; i < rows.size(); ++i)
+    rows[i].sharesData = rows[i].identity.Known() && names[rows[i].identity] > 1;
 }
 
 }  // namespace
@@ -94,18 +104,22 @@ std::vector<TSearchResult> BuildResultRows(ScanGroups& groups, const SortState& 
     if (group.count() <= 1) continue;
     ++shown;
     rows.push_back(HeaderRow(group.name, group.count(), shown));
+    const size_t first = rows.size();
     for (const TScanResult& m : group.members)
       rows.push_back(FileRow(group.name, group.count(), shown, m.size, m.modified, m.created,
-                             m.folder));
+                             m.folder, m.identity));
+    FlagSharedData(rows, first);
   }
   for (TSearchStatBye& group : groups.content_groups) {
     ExchangeSort(group.members, sort);
     if (group.count() <= 1) continue;
     ++shown;
     rows.push_back(HeaderRow(group.folder + group.name, group.count(), shown));
+    const size_t first = rows.size();
     for (const TScanResultBye& m : group.members)
       rows.push_back(FileRow(m.name, group.count(), shown, m.size, m.modified, m.created,
-                             m.folder + m.name));
+                             m.folder + m.name, m.identity));
+    FlagSharedData(rows, first);
   }
   return rows;
 }
@@ -176,10 +190,6 @@ QString DateTimeText(FileTime time) {
   return locale.toString(LocalDateTime(time), DateTimeFormat());
 }
 
-QString DisplayPath(const std::string& path) {
-  return QFile::decodeName(QByteArray::fromRawData(path.data(), static_cast<qsizetype>(path.size())));
-}
-
 QString ElapsedText(int64_t seconds) {
   auto part = [](int64_t value) {
     return value <= 9 ? QStringLiteral("0%1").arg(value) : QString::number(value);
@@ -192,12 +202,12 @@ RowCells PresentRow(const TSearchResult& row) {
   RowCells cells;
   cells.group = QString::number(row.group);
   if (row.kind == RowKind::kHeader) {
-    cells.caption = DisplayPath(row.text);
+    cells.caption = PrintablePath(row.text);
     cells.size = QStringLiteral("%1  files").arg(row.count);
     cells.flag = QStringLiteral("0");
     return cells;
   }
-  cells.caption = DisplayPath(row.path);
+  cells.caption = PrintablePath(row.path);
   cells.size = SizeText(row.size);
   cells.modified = DateTimeText(row.modified);
   cells.created = DateTimeText(row.created);

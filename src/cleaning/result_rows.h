@@ -1,6 +1,7 @@
 #pragma once
 
 #include "cleaning/group_records.h"
+#include "cleaning/path_text.h"
 
 #include <QDateTime>
 #include <QString>
@@ -26,6 +27,10 @@ struct TSearchResult {
   FileTime modified = 0;
   FileTime created = 0;
   std::string path;
+  FileIdentity identity;  // of the file as scanned
+  // Another file row of the group names the same data (a hard link): one of
+  // the two names may go, which frees no space, but the data stays.
+  bool sharesData = false;
 };
 
 // The file sort key and direction of the results.
@@ -40,7 +45,8 @@ struct SortState {
 void ColumnClick(SortState& sort, int column);
 
 // Sorts the members of every group and builds the rows of the groups with
-// more than one file, all unmarked.
+// more than one file, all unmarked. Rows of names of one file's data are
+// flagged as sharing it.
 std::vector<TSearchResult> BuildResultRows(ScanGroups& groups, const SortState& sort);
 
 // The full path of a file row.
@@ -63,9 +69,6 @@ QDateTime LocalDateTime(FileTime time);
 
 // A file time in the system's short date and long time format.
 QString DateTimeText(FileTime time);
-
-// A path held as bytes, for showing (invalid UTF-8 shows as U+FFFD).
-QString DisplayPath(const std::string& path);
 
 // The live counters' time, "hh:mm:ss".
 QString ElapsedText(int64_t seconds);

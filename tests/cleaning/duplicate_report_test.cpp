@@ -14,8 +14,8 @@ std::vector<TSearchResult> Rows() {
   ScanGroups groups;
   TSearchStat tricky{"a<b>&c.avi", {}};
   for (const char* folder : {"/x&y/", "/p/", "/q\"/"})
-    tricky.members.push_back(TScanResult{1536, 0, 0, folder});
-  TSearchStat plain{"v.avi", {{512, 0, 0, "/m/"}, {512, 0, 0, "/n#1/"}}};
+    tricky.members.push_back(TScanResult{1536, 0, 0, folder, {}});
+  TSearchStat plain{"v.avi", {{512, 0, 0, "/m/", {}}, {512, 0, 0, "/n#1/", {}}}};
   groups.name_groups = {tricky, plain};
   return BuildResultRows(groups, SortState{});
 }

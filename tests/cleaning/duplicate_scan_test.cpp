@@ -80,6 +80,7 @@ std::vector<std::string> Summary(const ScanGroups& groups, const std::string& ro
 TEST(DuplicateScan, GroupsFilesAsTheRulesSay) {
   const auto [crc_a, crc_b] = CrcCollision();
   const std::string head(100 * 1024, 'h');
+  const std::string mib(1 << 20, 'm');
   const ScanCase cases[] = {
       {"names compare case-sensitively",
        {{"r0/a.txt", "1"}, {"r1/A.TXT", "1"}}, AllFilesByName, {"a.txt:1", "A.TXT:1"}},
@@ -131,6 +132,10 @@ TEST(DuplicateScan, GroupsFilesAsTheRulesSay) {
        {{"r0/l1.bin", head + "A"}, {"r1/l2.bin", head + "B"}, {"r2/l3.bin", head + "B"},
         {"r3/l4.bin", head + "A"}},
        AllFilesByContent, {"r0/l1.bin:2", "r1/l2.bin:2"}},
+      {"content: files equal in their first MiB differ after it",
+       {{"r0/m1.bin", mib + "A"}, {"r1/m2.bin", mib + "B"}, {"r2/m3.bin", mib + mib + "A"},
+        {"r3/m4.bin", mib + mib + "B"}},
+       AllFilesByContent, {"r0/m1.bin:1", "r1/m2.bin:1", "r2/m3.bin:1", "r3/m4.bin:1"}},
   };
   for (const ScanCase& c : cases) {
     SCOPED_TRACE(c.title);
@@ -147,6 +152,86 @@ TEST(DuplicateScan, GroupsFilesAsTheRulesSay) {
     DuplicateScan scan(options);
     scan.Run(RootsOf(tree, c));
     EXPECT_EQ(Summary(scan.groups(), tree.root()), c.groups);
+  }
+}
+
+// However a name is reached again (an overlapping root, the same root
+// twice, a link to a root, a files-only root walked again whole), it is
+// listed once, so no file is ever a duplicate of itself.
+TEST(DuplicateScan, EveryNameIsListedOnceHoweverOftenItIsReached) {
+  struct Case {
+    const char* title;
+    std::vector<std::pair<const char*, bool>> roots;  // relative path, files only
+  };
+  const Case cases[] = {
+      {"a root and its subfolder", {{"r", false}, {"r/s", false}}},
+      {"the subfolder first, then its root", {{"r/s", false}, {"r", false}}},
+      {"the same root twice, once spelt differently", {{"r", false}, {"r/./s/../", false}}},
+      {"a root and a symbolic link to it", {{"r", false}, {"link", false}}},
+      {"a folder's own files, then the whole folder", {{"r/s", true}, {"r", false}, {"r/s", true}}},
+  };
+  for (const ScanMode mode : {ScanMode::kName, ScanMode::kContent}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.title);
+      FileTree tree;
+      tree.Write("r/s/o.avi", "x");
+      ASSERT_EQ(::symlink("r", tree.Path("link").c_str()), 0);
+      std::vector<ScanRoot> roots;
+      for (const auto& [path, files_only] : c.roots) roots.push_back({tree.Path(path), files_only});
+      ScanOptions options;
+      options.mode = mode;
+      DuplicateScan scan(options);
+      scan.Run(roots);
+      EXPECT_EQ(Summary(scan.groups(), tree.root()),
+                std::vector<std::string>{mode == ScanMode::kName ? "o.avi:1" : "r/s/o.avi:1"});
+    }
+  }
+}
+
+TEST(DuplicateScan, NamesOfOneFilesDataJoinOneGroupWithTheirIdentity) {
+  FileTree tree;
+  tree.Write("r0/h.avi", "precious");
+  tree.Folder("r1");
+  ASSERT_EQ(::link(tree.Path("r0/h.avi").c_str(), tree.Path("r1/h.avi").c_str()), 0);
+  ScanOptions options;
+  AllFilesByContent(options);
+  DuplicateScan scan(options);
+  scan.Run({{tree.Path("r0"), false}, {tree.Path("r1"), false}});
+  ASSERT_EQ(Summary(scan.groups(), tree.root()), std::vector<std::string>{"r0/h.avi:2"});
+  const auto& members = scan.groups().content_groups[0].members;
+  EXPECT_TRUE(members[0].identity.Known());
+  EXPECT_EQ(members[0].identity, members[1].identity);
+}
+
+// "Same date" is a calendar time, which ends at the millisecond.
+TEST(DuplicateScan, SameDateComparesToTheMillisecond) {
+  struct Case {
+    int64_t a_ns;
+    int64_t b_ns;
+    bool grouped;
+  };
+  constexpr int64_t kSecond = 1000000000;
+  const Case cases[] = {{kSecond, kSecond + 500, true},
+                        {kSecond + 999999, kSecond + 1000000, false},
+                        {kSecond, kSecond + 2000000, false}};
+  for (const ScanMode mode : {ScanMode::kName, ScanMode::kContent}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::to_string(c.b_ns - c.a_ns) + " ns apart");
+      FileTree tree;
+      tree.Write("r0/d.txt", "1");
+      tree.Write("r1/d.txt", "1");
+      tree.SetModifiedNs("r0/d.txt", c.a_ns);
+      tree.SetModifiedNs("r1/d.txt", c.b_ns);
+      ScanOptions options;
+      options.mode = mode;
+      options.file_class = FileClass::kAllFiles;
+      options.same_date = true;
+      DuplicateScan scan(options);
+      scan.Run({{tree.Path("r0"), false}, {tree.Path("r1"), false}});
+      const size_t count = mode == ScanMode::kName ? scan.groups().name_groups.at(0).members.size()
+                                                   : scan.groups().content_groups.at(0).members.size();
+      EXPECT_EQ(count, c.grouped ? 2u : 1u);
+    }
   }
 }
 
@@ -206,8 +291,8 @@ TEST(DuplicateScan, FilesThatCannotBeReadAreLeftOutOfContentComparison) {
     ScanOptions options;
     AllFilesByContent(options);
     DuplicateScan scan(options);
-    scan.AddGroup(tree.root(), FoundFile{c.first, 10, 0, 0});
-    EXPECT_NE(scan.MatchFile(tree.root(), FoundFile{c.second, 10, 0, 0}),
+    scan.AddGroup(tree.root(), FoundFile{c.first, 10, 0, 0, {}});
+    EXPECT_NE(scan.MatchFile(tree.root(), FoundFile{c.second, 10, 0, 0, {}}),
               DuplicateScan::MatchResult::kJoined);
     EXPECT_EQ(scan.groups().content_groups[0].count(), 1);
   }

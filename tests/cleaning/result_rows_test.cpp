@@ -11,7 +11,7 @@ namespace {
 TSearchStat NameGroup(const std::string& name, const std::vector<std::pair<std::string, int64_t>>& members) {
   TSearchStat group{name, {}};
   for (const auto& [folder, value] : members)
-    group.members.push_back(TScanResult{value, value, value, folder});
+    group.members.push_back(TScanResult{value, value, value, folder, {}});
   return group;
 }
 
@@ -87,7 +87,7 @@ TEST(BuildResultRows, ShowsGroupsOfTwoOrMoreWithHeaders) {
   ScanGroups content;
   content.mode = ScanMode::kContent;
   content.content_groups.push_back(TSearchStatBye{
-      "first.bin", "/d/", 3, 0, 6, {{"first.bin", "/d/", 3, 0, 0}, {"other.bin", "/e/", 3, 9, 0}}});
+      "first.bin", "/d/", 3, 0, 6, {{"first.bin", "/d/", 3, 0, 0, {}}, {"other.bin", "/e/", 3, 9, 0, {}}}});
   const std::vector<TSearchResult> content_rows = BuildResultRows(content, SortState{});
   ASSERT_EQ(content_rows.size(), 3u);
   EXPECT_EQ(content_rows[0].text, "/d/first.bin");
@@ -102,6 +102,29 @@ TEST(SizeText, KilobytesRoundedHalfToEvenElseBytes) {
   for (const auto& [size, text] : cases) EXPECT_EQ(SizeText(size).toStdString(), text) << size;
 }
 
+TEST(PrintablePath, ControlsAndBytesThatAreNotUtf8BecomeVisibleEscapes) {
+  struct Case {
+    std::string path;
+    const char* printable;
+    bool utf8;
+  };
+  const Case cases[] = {
+      {"/v/\xc3\xbc \xe2\x82\xac.avi", "/v/\u00fc \u20ac.avi", true},
+      {"a\x1b[31m\x07", "a\\x1B[31m\\x07", true},
+      {"del\x7f", "del\\x7F", true},
+      {"c1\xc2\x85", "c1\\u0085", true},
+      {"\xfe.txt", "\\xFE.txt", false},
+      {"overlong\xc0\xaf", "overlong\\xC0\\xAF", false},
+      {"surrogate\xed\xa0\x80", "surrogate\\xED\\xA0\\x80", false},
+      {"cut\xe2\x82", "cut\\xE2\\x82", false},
+      {std::string("nul\0x", 5), "nul\\x00x", true},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(PrintablePath(c.path), QString::fromUtf8(c.printable)) << c.printable;
+    EXPECT_EQ(IsUtf8(c.path), c.utf8) << c.printable;
+  }
+}
+
 TEST(ElapsedText, TwoDigitsPerPart) {
   const std::pair<int64_t, const char*> cases[] = {
       {0, "00:00:00"}, {9, "00:00:09"}, {10, "00:00:10"}, {3661, "01:01:01"}, {36000, "10:00:00"}};
@@ -114,7 +137,7 @@ std::vector<TSearchResult> TwoGroups() {
   for (const char* first : {"a", "d"}) {
     TSearchStatBye group{first, "/f/", 1, 0, 3, {}};
     for (int i = 0; i < 3; ++i)
-      group.members.push_back({std::string(1, static_cast<char>(first[0] + i)), "/f/", 1, 3 - i, 0});
+      group.members.push_back({std::string(1, static_cast<char>(first[0] + i)), "/f/", 1, 3 - i, 0, {}});
     groups.content_groups.push_back(group);
   }
   return BuildResultRows(groups, SortState{});

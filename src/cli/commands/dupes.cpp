@@ -1,23 +1,27 @@
 #include "cleaning/delete_selected.h"
 #include "cleaning/duplicate_report.h"
-#include "cleaning/duplicate_scanner.h"
+#include "cleaning/duplicate_scan.h"
 #include "cleaning/result_rows.h"
 #include "cleaning/row_marks.h"
 #include "cli/command_registry.h"
+#include "cli/commands/raw_arguments.h"
 #include "cli/exit_codes.h"
 #include "cli/interrupt.h"
 #include "cli/options.h"
 #include "cli/output.h"
+#include "platform/job.h"
 
 #include <QDateTime>
 #include <QEventLoop>
 #include <QFile>
-#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 
+#include <cstdlib>
 #include <optional>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace tollimar::cli {
 namespace {
@@ -31,6 +35,7 @@ struct DupesRequest {
   SortState sort;
   QString report;
   std::optional<DeleteMethod> delete_method;
+  bool trust_names = false;
 };
 
 struct DupesOptions {
@@ -65,10 +70,15 @@ struct DupesOptions {
       QStringLiteral("Delete all but the first file of each group (needs --yes)."),
       QStringLiteral("recycle|direct|shred")};
   QCommandLineOption yes{QStringLiteral("yes"), QStringLiteral("Confirm --delete.")};
+  QCommandLineOption trust_names{
+      QStringLiteral("trust-names"),
+      QStringLiteral("Allow --delete with --by name: files that share a name are taken for copies "
+                     "although their contents were never compared.")};
 
   void AddTo(QCommandLineParser& parser) const {
     parser.addOptions({by, file_class, same_date, same_size, min_kb, skip_zero, no_protect_system,
-                       no_protect_sysfiles, sort, ascending, report, delete_method, yes});
+                       no_protect_sysfiles, sort, ascending, report, delete_method, yes,
+                       trust_names});
     parser.addPositionalArgument(QStringLiteral("PATH"),
                                  QStringLiteral("Folders to scan, with their subfolders."),
                                  QStringLiteral("PATH..."));
@@ -131,6 +141,15 @@ QString ParseScanOptions(const QCommandLineParser& parser, const DupesOptions& o
   return {};
 }
 
+// The path made absolute against the working folder, bytes kept.
+std::string AbsolutePath(const std::string& path) {
+  if (!path.empty() && path[0] == '/') return path;
+  char* here = ::getcwd(nullptr, 0);
+  std::string absolute = here ? std::string(here) + "/" + path : path;
+  std::free(here);
+  return absolute;
+}
+
 QString ParseRequest(const QCommandLineParser& parser, const DupesOptions& o,
                      DupesRequest& request) {
   if (QString error = ParseScanOptions(parser, o, request.options); !error.isEmpty()) return error;
@@ -143,39 +162,63 @@ QString ParseRequest(const QCommandLineParser& parser, const DupesOptions& o,
     if (!request.delete_method)
       return QStringLiteral("--delete takes recycle, direct or shred");
     if (!parser.isSet(o.yes)) return QStringLiteral("--delete needs --yes");
+    if (request.options.mode == ScanMode::kName && !parser.isSet(o.trust_names))
+      return QStringLiteral(
+          "--delete with --by name needs --trust-names: files that only share a name were not "
+          "compared and may hold different data (use --by content to compare them)");
   }
   const QStringList paths = parser.positionalArguments();
   if (paths.isEmpty()) return QStringLiteral("no folder given");
-  for (const QString& path : paths) {
-    const QFileInfo info(path);
-    if (!info.isDir()) return QStringLiteral("not a folder: %1").arg(path);
-    request.roots.push_back(ScanRoot{QFile::encodeName(info.absoluteFilePath()).toStdString(), false});
+  for (const std::string& path : RawArguments(paths)) {
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0 || !S_ISDIR(info.st_mode))
+      return QStringLiteral("not a folder: %1").arg(PrintablePath(path));
+    request.roots.push_back(ScanRoot{AbsolutePath(path), false});
   }
   return {};
 }
 
-ScanGroups RunScan(const DupesRequest& request, bool show_progress) {
-  DuplicateScanner scanner;
+// Runs a job to its end while the event loop delivers its progress and
+// result; an interrupt cancels it.
+template <typename R>
+R RunJob(std::function<R(JobScope&)> work, std::function<void(const JobProgress&)> onProgress = {}) {
   QEventLoop loop;
-  OnInterrupt([&scanner] { scanner.Stop(); });
-  DuplicateScanner::ProgressFn progress;
-  if (show_progress) {
-    progress = [](const ScanProgress& p) {
-      PrintProgressLine(QStringLiteral("%1  groups %2, files %3  %4")
-                            .arg(ElapsedText(p.elapsed.count() / 1000))
-                            .arg(p.counters.duplicate_groups)
-                            .arg(p.counters.files_in_duplicate_groups)
-                            .arg(DisplayPath(p.current_path)));
-    };
-  }
-  scanner.Start(request.roots, request.options, progress,
-                [&loop] { QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection); },
-                std::chrono::milliseconds(100));
-  if (!scanner.Wait(std::chrono::milliseconds(0))) loop.exec();
-  scanner.Wait(std::chrono::hours(24 * 365));
+  std::optional<R> result;
+  const std::unique_ptr<Job> job = StartJob<R>(
+      MainThreadDispatcher(), Lifetime::Of(&loop), std::move(work),
+      [&](R value) {
+        result.emplace(std::move(value));
+        loop.quit();
+      },
+      std::move(onProgress));
+  OnInterrupt([&job] { job->Cancel(); });
+  loop.exec();
   RemoveInterruptCallbacks();
+  return std::move(*result);
+}
+
+ScanGroups RunScan(const DupesRequest& request, bool show_progress) {
+  std::function<void(const JobProgress&)> on_progress;
+  if (show_progress) on_progress = [](const JobProgress& p) { PrintProgressLine(p.text); };
+  ScanGroups groups = RunJob<ScanGroups>(
+      [roots = request.roots, options = request.options, show_progress](JobScope& scope) {
+        DuplicateScan::ProgressFn progress;
+        if (show_progress) {
+          progress = [&scope](const ScanProgress& p) {
+            scope.Progress(JobProgress{p.counters.files_in_duplicate_groups, 0,
+                                       QStringLiteral("%1  groups %2, files %3  %4")
+                                           .arg(ElapsedText(p.elapsed.count() / 1000))
+                                           .arg(p.counters.duplicate_groups)
+                                           .arg(p.counters.files_in_duplicate_groups)
+                                           .arg(PrintablePath(p.current_path))});
+          };
+        }
+        return ScanForDuplicates(roots, options, scope.Stop(), progress,
+                                 std::chrono::milliseconds(100));
+      },
+      on_progress);
   ClearProgressLine();
-  return scanner.TakeGroups();
+  return groups;
 }
 
 QString IsoTime(FileTime time) {
@@ -203,17 +246,36 @@ class LineBatch {
   int lines_ = 0;
 };
 
+// Puts a path into a JSON object as text under `key`; a path that is not
+// UTF-8 (its text then shows U+FFFD) also goes byte for byte, base64, under
+// `key` + "Base64", so a script can still act on the file.
+void InsertPath(QJsonObject& object, const QString& key, const std::string& path) {
+  object.insert(key, DisplayPath(path));
+  if (!IsUtf8(path)) {
+    const QByteArray bytes(path.data(), static_cast<qsizetype>(path.size()));
+    object.insert(key + QStringLiteral("Base64"), QString::fromLatin1(bytes.toBase64()));
+  }
+}
+
 QJsonObject GroupObject(const TSearchResult& header) {
-  return QJsonObject{{QStringLiteral("Group"), header.group},
-                     {QStringLiteral("Key"), DisplayPath(header.text)},
-                     {QStringLiteral("Count"), header.count}};
+  QJsonObject group{{QStringLiteral("Group"), header.group}, {QStringLiteral("Count"), header.count}};
+  InsertPath(group, QStringLiteral("Key"), header.text);
+  return group;
 }
 
 QJsonObject FileObject(const TSearchResult& row, ScanMode mode) {
-  return QJsonObject{{QStringLiteral("Path"), DisplayPath(FullPath(row, mode))},
-                     {QStringLiteral("Size"), static_cast<double>(row.size)},
-                     {QStringLiteral("Modified"), IsoTime(row.modified)},
-                     {QStringLiteral("Created"), IsoTime(row.created)}};
+  QJsonObject file{{QStringLiteral("Size"), static_cast<double>(row.size)},
+                   {QStringLiteral("Modified"), IsoTime(row.modified)},
+                   {QStringLiteral("Created"), IsoTime(row.created)}};
+  InsertPath(file, QStringLiteral("Path"), FullPath(row, mode));
+  if (row.sharesData) file.insert(QStringLiteral("SharesData"), true);
+  return file;
+}
+
+const QString& SharedDataText() {
+  static const QString text = QStringLiteral(
+      "  [hard link: another name of this data is listed; deleting one name frees nothing]");
+  return text;
 }
 
 void PrintGroupsJson(const std::vector<TSearchResult>& rows, ScanMode mode) {
@@ -234,13 +296,14 @@ void PrintGroupsText(const std::vector<TSearchResult>& rows, ScanMode mode) {
     if (row.kind == RowKind::kHeader) {
       batch.Add(QStringLiteral("Group %1: %2 (%3 files)")
                     .arg(row.group)
-                    .arg(DisplayPath(row.text))
+                    .arg(PrintablePath(row.text))
                     .arg(row.count));
       continue;
     }
     batch.Add(QStringLiteral("  %1  %2  %3")
                   .arg(SizeText(row.size), 8)
-                  .arg(DateTimeText(row.modified), DisplayPath(FullPath(row, mode))));
+                  .arg(DateTimeText(row.modified), PrintablePath(FullPath(row, mode))) +
+              (row.sharesData ? SharedDataText() : QString()));
   }
   batch.Add(ResultStatusText(rows));
 }
@@ -263,17 +326,33 @@ bool WriteReport(const QString& file, const std::vector<TSearchResult>& rows, Sc
   return true;
 }
 
+QString StatusText(const FinishRow& file) {
+  if (file.succeeded) return QStringLiteral("Succeeded");
+  return file.skipped ? QStringLiteral("Skipped") : QStringLiteral("Failed");
+}
+
+void PrintFinishRow(const FinishRow& file, bool json) {
+  if (json) {
+    QJsonObject line{{QStringLiteral("Status"), StatusText(file)}};
+    InsertPath(line, QStringLiteral("Path"), file.path);
+    if (!file.reason.isEmpty()) line.insert(QStringLiteral("Reason"), file.reason);
+    if (!file.note.isEmpty()) line.insert(QStringLiteral("Note"), file.note);
+    PrintJson(line);
+    return;
+  }
+  QString line = QStringLiteral("%1  %2").arg(StatusText(file), -9).arg(PrintablePath(file.path));
+  if (!file.reason.isEmpty()) line += QStringLiteral(" (") + file.reason + QLatin1Char(')');
+  if (!file.note.isEmpty()) line += QStringLiteral(" (") + file.note + QLatin1Char(')');
+  PrintLine(line);
+}
+
 bool DeleteDuplicates(std::vector<TSearchResult>& rows, ScanMode mode, DeleteMethod method,
                       bool json) {
   SelectAllDuplicates(rows, true);
-  const DeletionRun run = DeleteSelected(rows, mode, method, [json](const FinishRow& file) {
-    const QString status =
-        file.succeeded ? QStringLiteral("Succeeded") : QStringLiteral("Failed");
-    if (json)
-      PrintJson(QJsonObject{{QStringLiteral("Path"), DisplayPath(file.path)},
-                            {QStringLiteral("Status"), status}});
-    else
-      PrintLine(QStringLiteral("%1  %2").arg(status, -9).arg(DisplayPath(file.path)));
+  const DeletionRun run = RunJob<DeletionRun>([&rows, mode, method, json](JobScope& scope) {
+    return DeleteSelected(rows, mode, method, scope.Stop(), [&scope, json](const FinishRow& file) {
+      scope.Deliver([file, json] { PrintFinishRow(file, json); });
+    });
   });
   if (!json) {
     const DeletionLabels labels = DeletionStatusTexts(run);
@@ -312,7 +391,7 @@ const CommandRegistrar kRegistrar({
     QStringLiteral("dupes PATH... [--by name|content] [--class video|music|pictures|documents|zero|all] "
                    "[--same-date] [--same-size] [--min-kb N] [--skip-zero] [--no-protect-system] "
                    "[--no-protect-sysfiles] [--sort path|size|modified|created] [--ascending] "
-                   "[--report FILE] [--delete recycle|direct|shred --yes]"),
+                   "[--report FILE] [--delete recycle|direct|shred --yes [--trust-names]]"),
     QStringLiteral("Finds duplicate files by name or content; reports or deletes the extra copies."),
     RunDupes,
 });

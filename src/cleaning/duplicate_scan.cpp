@@ -6,7 +6,7 @@ namespace tollimar::cleaning {
 namespace {
 
 // Files up to this size are judged by one read: their head is all of them.
-constexpr int64_t kHeadBytes = 4 * 1024;
+constexpr int64_t kHeadBytes = 64 * 1024;
 
 }  // namespace
 
@@ -150,33 +150,46 @@ std::string DuplicateScan::FirstFilePath(size_t group) const {
   return record.folder + record.name;
 }
 
-bool DuplicateScan::ProbeHead(const std::string& path, int64_t size, ContentProbe& probe) {
+bool DuplicateScan::ProbeHead(const std::string& path, ContentProbe& probe) {
   if (!probe.head_known) {
-    const std::optional<uint32_t> crc = PrefixChecksum(path, kHeadBytes, read_control_);
+    std::optional<FileHead> head = ReadFileHead(path, kHeadBytes, read_control_);
     if (Stopped()) return false;
     probe.head_known = true;
-    probe.readable = crc.has_value();
-    probe.head_crc = crc.value_or(0);
-    if (size <= kHeadBytes) {
-      probe.full_known = probe.readable;
-      probe.full_crc = probe.head_crc;
+    probe.readable = head.has_value();
+    if (head) {
+      probe.whole = head->whole;
+      probe.head_crc = head->crc;
+      probe.bytes = std::move(head->bytes);
     }
   }
   return probe.readable;
 }
 
-bool DuplicateScan::ProbeFull(const std::string& path, ContentProbe& probe) {
-  if (!probe.full_known && probe.readable) {
-    probe.full_crc = FileChecksum(path, read_control_);
-    if (Stopped()) return false;
-    probe.full_known = true;
+// Whether the file holds the bytes of the group's first file. A small file
+// is compared in memory with the first file read now; longer files are
+// narrowed by the checksums of their heads, and their bytes decide.
+Comparison DuplicateScan::CompareWithFirst(size_t group, const std::string& path,
+                                           const ContentProbe& probe) {
+  ContentProbe& first = first_probes_[group];
+  const std::string first_path = FirstFilePath(group);
+  if (first.head_known && !first.readable) return Comparison::kUnreadable;
+  if (probe.whole) {
+    const Comparison same = CompareFileWithBytes(first_path, probe.bytes, read_control_);
+    if (same == Comparison::kUnreadable) first.head_known = true, first.readable = false;
+    return same;
   }
-  return probe.readable;
+  if (!ProbeHead(first_path, first))
+    return Stopped() ? Comparison::kStopped : Comparison::kUnreadable;
+  first.bytes = std::string();  // a first file is compared on disk
+  if (first.whole || first.head_crc != probe.head_crc) return Comparison::kDifferent;
+  return CompareFileContents(path, first_path, read_control_);
 }
 
 // Groups of one size hold pairwise different contents, so at most one of
-// them can hold the file: the checksums only narrow the search, the bytes
-// decide. Files that cannot be read are left out.
+// them can hold the file. A file is read once for its head, and a group's
+// first file once for each file of its size it is compared with; files
+// longer than the head are read whole only when their heads are equal.
+// Files that cannot be read are left out.
 DuplicateScan::MatchResult DuplicateScan::MatchByContent(const std::string& folder,
                                                          const FoundFile& file) {
   // Another name of data already in a group: the same bytes, nothing to read.
@@ -187,28 +200,9 @@ DuplicateScan::MatchResult DuplicateScan::MatchByContent(const std::string& fold
   if (same_size == size_index_.end()) return MatchResult::kNoGroup;
   const std::string path = folder + file.name;
   ContentProbe probe;
-  if (!ProbeHead(path, file.size, probe))
-    return Stopped() ? MatchResult::kStopped : MatchResult::kDropped;
-
-  std::vector<size_t> candidates;
+  if (!ProbeHead(path, probe)) return Stopped() ? MatchResult::kStopped : MatchResult::kDropped;
   for (const size_t group : same_size->second) {
-    ContentProbe& first = first_probes_[group];
-    if (!ProbeHead(FirstFilePath(group), file.size, first)) {
-      if (Stopped()) return MatchResult::kStopped;
-      continue;
-    }
-    if (first.head_crc == probe.head_crc) candidates.push_back(group);
-  }
-  if (candidates.size() > 1) {
-    if (!ProbeFull(path, probe)) return MatchResult::kStopped;
-    std::erase_if(candidates, [&](size_t group) {
-      ContentProbe& first = first_probes_[group];
-      return !ProbeFull(FirstFilePath(group), first) || first.full_crc != probe.full_crc;
-    });
-    if (Stopped()) return MatchResult::kStopped;
-  }
-  for (const size_t group : candidates) {
-    switch (CompareFileContents(path, FirstFilePath(group), read_control_)) {
+    switch (CompareWithFirst(group, path, probe)) {
       case Comparison::kEqual: return JoinContentGroup(group, folder, file);
       case Comparison::kStopped: return MatchResult::kStopped;
       case Comparison::kDifferent:
@@ -216,7 +210,7 @@ DuplicateScan::MatchResult DuplicateScan::MatchByContent(const std::string& fold
     }
   }
   unmatched_path_ = path;
-  unmatched_probe_ = probe;
+  unmatched_probe_ = std::move(probe);
   return MatchResult::kNoGroup;
 }
 
@@ -244,7 +238,10 @@ void DuplicateScan::AddGroup(const std::string& folder, const FoundFile& file) {
   if (file.identity.Known()) data_groups_.try_emplace(file.identity, groups_.content_groups.size());
   size_index_[file.size].push_back(groups_.content_groups.size());
   const bool probed = unmatched_path_ == folder + file.name;
-  first_probes_.push_back(probed ? unmatched_probe_ : ContentProbe{});
+  ContentProbe first = probed ? std::move(unmatched_probe_) : ContentProbe{};
+  first.bytes = std::string();  // a first file is compared on disk
+  first_probes_.push_back(std::move(first));
+  unmatched_probe_ = ContentProbe{};
   unmatched_path_.clear();
   groups_.content_groups.push_back(TSearchStatBye{
       file.name, folder, file.size, file.modified, file.size,

@@ -62,14 +62,15 @@ class DuplicateScan {
   DuplicateCounters counters() const { return counters_; }
 
  private:
-  // What is known of the content of a group's first file; filled lazily so
-  // that every file is read at most once for each checksum.
+  // What is known of the content of a file: of a group's first file, kept
+  // and filled lazily so that it is read at most once for its head; of the
+  // file being placed, read once, with its bytes when the head is all of it.
   struct ContentProbe {
     bool head_known = false;
     bool readable = true;
-    uint32_t head_crc = 0;
-    bool full_known = false;
-    uint32_t full_crc = 0;
+    bool whole = false;
+    uint32_t head_crc = 0;  // unless whole
+    std::string bytes;      // the whole content, while the file is placed
   };
 
   // How far a folder has been walked: its own files, or all below it.
@@ -82,8 +83,8 @@ class DuplicateScan {
   MatchResult MatchByName(const std::string& folder, const FoundFile& file);
   MatchResult MatchByContent(const std::string& folder, const FoundFile& file);
   MatchResult JoinContentGroup(size_t group, const std::string& folder, const FoundFile& file);
-  bool ProbeHead(const std::string& path, int64_t size, ContentProbe& probe);
-  bool ProbeFull(const std::string& path, ContentProbe& probe);
+  bool ProbeHead(const std::string& path, ContentProbe& probe);
+  Comparison CompareWithFirst(size_t group, const std::string& path, const ContentProbe& probe);
   std::string FirstFilePath(size_t group) const;
   void CountMember(int new_count);
   bool Stopped() const { return stop_.stop_requested(); }

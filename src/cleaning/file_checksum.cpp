@@ -1,5 +1,6 @@
 #include "cleaning/file_checksum.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -77,6 +78,41 @@ UniqueFd OpenRegularFileForReading(const std::string& path) {
   struct stat info {};
   if (::fstat(fd.get(), &info) != 0 || !S_ISREG(info.st_mode)) return UniqueFd();
   return fd;
+}
+
+std::optional<FileHead> ReadFileHead(const std::string& path, int64_t limit,
+                                     const ReadControl& control) {
+  UniqueFd fd = OpenRegularFileForReading(path);
+  if (!fd.valid()) return std::nullopt;
+  // One byte more than asked tells whether the file ends within the head.
+  const size_t wanted = static_cast<size_t>(std::min<int64_t>(limit, kBlockBytes - 1)) + 1;
+  char* buffer = Buffer(0);
+  const ssize_t n = ReadFully(fd.get(), buffer, wanted);
+  control.Block();
+  if (n < 0 || control.Stopped()) return std::nullopt;
+  FileHead head;
+  head.whole = static_cast<size_t>(n) < wanted;
+  if (head.whole)
+    head.bytes.assign(buffer, static_cast<size_t>(n));
+  else
+    head.crc = Crc(Crc(0, nullptr, 0), buffer, wanted - 1);
+  return head;
+}
+
+Comparison CompareFileWithBytes(const std::string& path, const std::string& bytes,
+                                const ReadControl& control) {
+  if (bytes.size() >= kBlockBytes) return Comparison::kUnreadable;
+  UniqueFd fd = OpenRegularFileForReading(path);
+  if (!fd.valid()) return Comparison::kUnreadable;
+  char* buffer = Buffer(1);
+  const ssize_t n = ReadFully(fd.get(), buffer, bytes.size() + 1);
+  control.Block();
+  if (control.Stopped()) return Comparison::kStopped;
+  if (n < 0) return Comparison::kUnreadable;
+  return static_cast<size_t>(n) == bytes.size() &&
+                 std::memcmp(buffer, bytes.data(), bytes.size()) == 0
+             ? Comparison::kEqual
+             : Comparison::kDifferent;
 }
 
 uint32_t FileChecksum(const std::string& path, const ReadControl& control) {

@@ -36,7 +36,23 @@ uint32_t FileChecksum(const std::string& path, const ReadControl& control = {});
 std::optional<uint32_t> PrefixChecksum(const std::string& path, int64_t limit,
                                        const ReadControl& control = {});
 
+// What one read of a file's first bytes tells.
+struct FileHead {
+  bool whole = false;  // the file ended within the first `limit` bytes
+  uint32_t crc = 0;    // CRC-32 of the first `limit` bytes, unless `whole`
+  std::string bytes;   // the whole content, when `whole`
+};
+
+// Reads up to `limit` bytes (at most 1 MiB) from the start of the file;
+// nothing when the file cannot be read or the read was stopped.
+std::optional<FileHead> ReadFileHead(const std::string& path, int64_t limit,
+                                     const ReadControl& control = {});
+
 enum class Comparison { kEqual, kDifferent, kUnreadable, kStopped };
+
+// Whether the file holds exactly `bytes` (at most 1 MiB).
+Comparison CompareFileWithBytes(const std::string& path, const std::string& bytes,
+                                const ReadControl& control = {});
 
 // Compares two files byte by byte, stopping at the first difference.
 Comparison CompareFileContents(const std::string& a, const std::string& b,

@@ -2,6 +2,8 @@
 
 #include <QFile>
 
+#include <algorithm>
+
 namespace tollimar::cleaning {
 namespace {
 
@@ -43,6 +45,11 @@ QString DisplayPath(const std::string& path) {
 }
 
 QString PrintablePath(std::string_view path) {
+  const bool plain = std::all_of(path.begin(), path.end(), [](char c) {
+    const auto byte = static_cast<unsigned char>(c);
+    return byte >= 0x20 && byte < 0x7F;
+  });
+  if (plain) return QString::fromLatin1(path.data(), static_cast<qsizetype>(path.size()));
   QString text;
   text.reserve(static_cast<qsizetype>(path.size()));
   while (!path.empty()) {

@@ -43,9 +43,9 @@ bool AsScanned(const Examined& file, const TSearchResult& row) {
 // The first and one-past-last row of the file rows of the group of `index`.
 std::pair<size_t, size_t> GroupFiles(const std::vector<TSearchResult>& rows, size_t index) {
   size_t first = index;
-  while (first > 0 && rows[first - 1].kind == RowKind::kFile) --first;
+  while (first > 0 && rows[first - 1].kind == RowKind::File) --first;
   size_t end = index + 1;
-  while (end < rows.size() && rows[end].kind == RowKind::kFile) ++end;
+  while (end < rows.size() && rows[end].kind == RowKind::File) ++end;
   return {first, end};
 }
 
@@ -59,7 +59,7 @@ QString ReasonToKeep(const std::vector<TSearchResult>& rows, size_t index, ScanM
   const Examined file = Examine(path);
   if (!file.exists) return QStringLiteral("it no longer exists");
   if (!AsScanned(file, marked)) return QStringLiteral("it changed since the scan");
-  if (method == DeleteMethod::kShred && file.links > 1)
+  if (method == DeleteMethod::Shred && file.links > 1)
     return QStringLiteral(
         "its data has other names (hard links): shredding it would destroy the data under "
         "them too");
@@ -67,32 +67,32 @@ QString ReasonToKeep(const std::vector<TSearchResult>& rows, size_t index, ScanM
   for (size_t i = first; i < end; ++i) {
     const TSearchResult& kept = rows[i];
     if (i == index || kept.selected) continue;
-    const std::string kept_path = FullPath(kept, mode);
-    const Examined copy = Examine(kept_path);
+    const std::string keptPath = FullPath(kept, mode);
+    const Examined copy = Examine(keptPath);
     if (!copy.exists || !AsScanned(copy, kept)) continue;
     if (copy.identity == file.identity) {
       note = QStringLiteral("another name of the same data stays: no space was freed");
       return {};
     }
-    if (mode == ScanMode::kContent) {
-      const Comparison same = CompareFileContents(path, kept_path, ReadControl{stop, {}});
-      if (same == Comparison::kStopped) return QStringLiteral("stopped");
-      if (same != Comparison::kEqual) continue;
+    if (mode == ScanMode::Content) {
+      const Comparison same = CompareFileContents(path, keptPath, ReadControl{stop, {}});
+      if (same == Comparison::Stopped) return QStringLiteral("stopped");
+      if (same != Comparison::Equal) continue;
     }
     return {};
   }
-  return mode == ScanMode::kContent
+  return mode == ScanMode::Content
              ? QStringLiteral("no unmarked file of its group still holds the same bytes")
              : QStringLiteral("no unmarked file of its group is still there with the same size");
 }
 
 Result DeleteOneFile(const std::string& path, DeleteMethod method, std::stop_token stop) {
   switch (method) {
-    case DeleteMethod::kRecycleBin: return MoveToTrash(path);
-    case DeleteMethod::kDirect:
+    case DeleteMethod::RecycleBin: return MoveToTrash(path);
+    case DeleteMethod::Direct:
       if (::unlink(path.c_str()) == 0) return Result::Ok();
       return Result::Fail(QString::fromLocal8Bit(std::strerror(errno)));
-    case DeleteMethod::kShred: return ShredFile(path, 1, std::move(stop));
+    case DeleteMethod::Shred: return ShredFile(path, 1, std::move(stop));
   }
   return Result::Fail(QStringLiteral("unknown way of deleting"));
 }
@@ -103,7 +103,7 @@ DeletionRun DeleteSelected(const std::vector<TSearchResult>& rows, ScanMode mode
   DeletionRun run;
   for (size_t i = 0; i < rows.size(); ++i) {
     const TSearchResult& row = rows[i];
-    if (row.kind != RowKind::kFile) continue;
+    if (row.kind != RowKind::File) continue;
     ++run.found;
     if (!row.selected) continue;
     ++run.selected;
@@ -122,22 +122,22 @@ DeletionRun DeleteSelected(const std::vector<TSearchResult>& rows, ScanMode mode
     }
     ++(finish.succeeded ? run.succeeded : run.failed);
     if (onFile) onFile(finish);
-    run.finish_rows.push_back(std::move(finish));
+    run.finishRows.push_back(std::move(finish));
   }
   return run;
 }
 
 QString DeleteConfirmationText(DeleteMethod method) {
   switch (method) {
-    case DeleteMethod::kRecycleBin:
+    case DeleteMethod::RecycleBin:
       return QStringLiteral(
           "The selected files will be moved to the recycle bin \rwhere you can recover the files "
           "if needed. \r\rAre you sure to proceed?");
-    case DeleteMethod::kDirect:
+    case DeleteMethod::Direct:
       return QStringLiteral(
           "The files will be deleted and only can be recoverd with some applications of data "
           "recovery!\r\rAre you sure to proceed?");
-    case DeleteMethod::kShred:
+    case DeleteMethod::Shred:
       return QStringLiteral(
           "The files will be pulveriz and can not recovered!\r\rAre you sure to proceed?");
   }
@@ -151,7 +151,7 @@ DeletionLabels DeletionStatusTexts(const DeletionRun& run) {
                      .arg(run.selected);
   labels.succeeded = QStringLiteral("%1 files have been deleted successfully.").arg(run.succeeded);
   labels.failed = QStringLiteral("Fail to delete %1 files.").arg(run.failed);
-  labels.failed_red = run.failed > 0;
+  labels.failedRed = run.failed > 0;
   return labels;
 }
 

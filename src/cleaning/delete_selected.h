@@ -13,7 +13,7 @@
 namespace tollimar::cleaning {
 
 // The three "File Deletion Options".
-enum class DeleteMethod { kRecycleBin, kDirect, kShred };
+enum class DeleteMethod { RecycleBin, Direct, Shred };
 
 // One line of the finish list.
 struct FinishRow {
@@ -31,7 +31,7 @@ struct DeletionRun {
   int failed = 0;    // not deleted, the skipped ones included
   int skipped = 0;
   bool stopped = false;  // a stop request ended the run early
-  std::vector<FinishRow> finish_rows;
+  std::vector<FinishRow> finishRows;
   int tried() const { return succeeded + failed; }
 };
 
@@ -65,7 +65,7 @@ struct DeletionLabels {
   QString found;      // "%d files have been found. %d files were selected for deletion."
   QString succeeded;  // "%d files have been deleted successfully."
   QString failed;     // "Fail to delete %d files."
-  bool failed_red = false;
+  bool failedRed = false;
 };
 DeletionLabels DeletionStatusTexts(const DeletionRun& run);
 

@@ -17,13 +17,13 @@ namespace tollimar::cleaning {
 // A checked folder: walked with its subfolders, or its own files only.
 struct ScanRoot {
   std::string path;
-  bool files_only = false;
+  bool filesOnly = false;
 };
 
 // What a running scan shows: the entry it is at, the live counters and the
 // time since it began.
 struct ScanProgress {
-  std::string current_path;
+  std::string currentPath;
   DuplicateCounters counters;
   std::chrono::milliseconds elapsed{0};
 };
@@ -46,13 +46,13 @@ class DuplicateScan {
   // The scan driver: every root in order, protected system folders skipped.
   void Run(const std::vector<ScanRoot>& roots);
 
-  // Walks one folder; its subfolders too unless `files_only`. Symbolic links
+  // Walks one folder; its subfolders too unless `filesOnly`. Symbolic links
   // are never followed below `path`.
-  void ScanDirectory(const std::string& path, bool files_only);
+  void ScanDirectory(const std::string& path, bool filesOnly);
 
-  enum class MatchResult { kJoined, kDropped, kNoGroup, kStopped };
+  enum class MatchResult { Joined, Dropped, NoGroup, Stopped };
   // Places a file found in `folder` (ending in "/") into the first group
-  // that decides about it, or drops it; kNoGroup when it starts a new one.
+  // that decides about it, or drops it; NoGroup when it starts a new one.
   MatchResult MatchFile(const std::string& folder, const FoundFile& file);
   // Appends a new group with the file as member 0.
   void AddGroup(const std::string& folder, const FoundFile& file);
@@ -66,17 +66,17 @@ class DuplicateScan {
   // and filled lazily so that it is read at most once for its head; of the
   // file being placed, read once, with its bytes when the head is all of it.
   struct ContentProbe {
-    bool head_known = false;
+    bool headKnown = false;
     bool readable = true;
     bool whole = false;
-    uint32_t head_crc = 0;  // unless whole
+    uint32_t headCrc = 0;  // unless whole
     std::string bytes;      // the whole content, while the file is placed
   };
 
   // How far a folder has been walked: its own files, or all below it.
-  enum class Walked { kFiles = 1, kAll = 2 };
+  enum class Walked { Files = 1, All = 2 };
 
-  void WalkFolder(const std::string& path, bool files_only, bool follow_link);
+  void WalkFolder(const std::string& path, bool filesOnly, bool followLink);
   void OfferEntry(const std::string& folder, FolderEntry& entry, bool candidate);
   void OfferFile(const std::string& folder, const FoundFile& file);
   bool PassesFilters(const std::string& extension, int64_t size) const;
@@ -86,7 +86,7 @@ class DuplicateScan {
   bool ProbeHead(const std::string& path, ContentProbe& probe);
   Comparison CompareWithFirst(size_t group, const std::string& path, const ContentProbe& probe);
   std::string FirstFilePath(size_t group) const;
-  void CountMember(int new_count);
+  void CountMember(int newCount);
   bool Stopped() const { return stop_.stop_requested(); }
   void Tick(const std::string* path);
 

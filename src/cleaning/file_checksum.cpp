@@ -101,18 +101,18 @@ std::optional<FileHead> ReadFileHead(const std::string& path, int64_t limit,
 
 Comparison CompareFileWithBytes(const std::string& path, const std::string& bytes,
                                 const ReadControl& control) {
-  if (bytes.size() >= kBlockBytes) return Comparison::kUnreadable;
+  if (bytes.size() >= kBlockBytes) return Comparison::Unreadable;
   UniqueFd fd = OpenRegularFileForReading(path);
-  if (!fd.valid()) return Comparison::kUnreadable;
+  if (!fd.valid()) return Comparison::Unreadable;
   char* buffer = Buffer(1);
   const ssize_t n = ReadFully(fd.get(), buffer, bytes.size() + 1);
   control.Block();
-  if (control.Stopped()) return Comparison::kStopped;
-  if (n < 0) return Comparison::kUnreadable;
+  if (control.Stopped()) return Comparison::Stopped;
+  if (n < 0) return Comparison::Unreadable;
   return static_cast<size_t>(n) == bytes.size() &&
                  std::memcmp(buffer, bytes.data(), bytes.size()) == 0
-             ? Comparison::kEqual
-             : Comparison::kDifferent;
+             ? Comparison::Equal
+             : Comparison::Different;
 }
 
 uint32_t FileChecksum(const std::string& path, const ReadControl& control) {
@@ -128,24 +128,24 @@ std::optional<uint32_t> PrefixChecksum(const std::string& path, int64_t limit,
 
 Comparison CompareFileContents(const std::string& a, const std::string& b,
                                const ReadControl& control) {
-  UniqueFd fd_a = OpenRegularFileForReading(a);
-  UniqueFd fd_b = OpenRegularFileForReading(b);
-  if (!fd_a.valid() || !fd_b.valid()) return Comparison::kUnreadable;
-  char* buffer_a = Buffer(0);
-  char* buffer_b = Buffer(1);
+  UniqueFd fdA = OpenRegularFileForReading(a);
+  UniqueFd fdB = OpenRegularFileForReading(b);
+  if (!fdA.valid() || !fdB.valid()) return Comparison::Unreadable;
+  char* bufferA = Buffer(0);
+  char* bufferB = Buffer(1);
   for (bool first = true;; first = false) {
-    const ssize_t n_a = ReadFully(fd_a.get(), buffer_a, kBlockBytes);
-    const ssize_t n_b = ReadFully(fd_b.get(), buffer_b, kBlockBytes);
-    if (n_a < 0 || n_b < 0) return Comparison::kUnreadable;
-    if (n_a != n_b || std::memcmp(buffer_a, buffer_b, static_cast<size_t>(n_a)) != 0)
-      return Comparison::kDifferent;
-    if (static_cast<size_t>(n_a) < kBlockBytes) return Comparison::kEqual;
+    const ssize_t readA = ReadFully(fdA.get(), bufferA, kBlockBytes);
+    const ssize_t readB = ReadFully(fdB.get(), bufferB, kBlockBytes);
+    if (readA < 0 || readB < 0) return Comparison::Unreadable;
+    if (readA != readB || std::memcmp(bufferA, bufferB, static_cast<size_t>(readA)) != 0)
+      return Comparison::Different;
+    if (static_cast<size_t>(readA) < kBlockBytes) return Comparison::Equal;
     if (first) {  // a large file: tell the system it is read straight through
-      ::posix_fadvise(fd_a.get(), 0, 0, POSIX_FADV_SEQUENTIAL);
-      ::posix_fadvise(fd_b.get(), 0, 0, POSIX_FADV_SEQUENTIAL);
+      ::posix_fadvise(fdA.get(), 0, 0, POSIX_FADV_SEQUENTIAL);
+      ::posix_fadvise(fdB.get(), 0, 0, POSIX_FADV_SEQUENTIAL);
     }
     control.Block();
-    if (control.Stopped()) return Comparison::kStopped;
+    if (control.Stopped()) return Comparison::Stopped;
   }
 }
 

@@ -14,11 +14,11 @@ namespace tollimar::cleaning {
 // the work goes on (progress).
 struct ReadControl {
   std::stop_token stop;
-  std::function<void()> on_block;
+  std::function<void()> onBlock;
 
   bool Stopped() const { return stop.stop_requested(); }
   void Block() const {
-    if (on_block) on_block();
+    if (onBlock) onBlock();
   }
 };
 
@@ -48,7 +48,7 @@ struct FileHead {
 std::optional<FileHead> ReadFileHead(const std::string& path, int64_t limit,
                                      const ReadControl& control = {});
 
-enum class Comparison { kEqual, kDifferent, kUnreadable, kStopped };
+enum class Comparison { Equal, Different, Unreadable, Stopped };
 
 // Whether the file holds exactly `bytes` (at most 1 MiB).
 Comparison CompareFileWithBytes(const std::string& path, const std::string& bytes,

@@ -86,15 +86,15 @@ struct TSearchStatBye {
 // The group list of one scan, in creation order. Only the list of the scan's
 // mode is filled.
 struct ScanGroups {
-  ScanMode mode = ScanMode::kName;
-  std::vector<TSearchStat> name_groups;
-  std::vector<TSearchStatBye> content_groups;
+  ScanMode mode = ScanMode::Name;
+  std::vector<TSearchStat> nameGroups;
+  std::vector<TSearchStatBye> contentGroups;
 };
 
 // The live counters: groups with at least two files, and the files in them.
 struct DuplicateCounters {
-  int duplicate_groups = 0;
-  int files_in_duplicate_groups = 0;
+  int duplicateGroups = 0;
+  int filesInDuplicateGroups = 0;
 };
 
 }  // namespace tollimar::cleaning

@@ -11,7 +11,7 @@
 
 namespace tollimar::cleaning {
 
-enum class RowKind { kHeader = 0, kFile = 1 };
+enum class RowKind { Header = 0, File = 1 };
 
 // One row of the results list: a group header or one file of the group.
 // Name mode: header text is the common name, a file row's path its folder.
@@ -19,7 +19,7 @@ enum class RowKind { kHeader = 0, kFile = 1 };
 // path its folder + name.
 struct TSearchResult {
   bool selected = false;
-  RowKind kind = RowKind::kHeader;
+  RowKind kind = RowKind::Header;
   std::string text;
   int count = 0;
   int group = 0;  // 1-based over the groups shown
@@ -34,9 +34,9 @@ struct TSearchResult {
 };
 
 // The file sort key and direction of the results.
-enum class SortKey { kFolder = 1, kSize = 2, kModified = 3, kCreated = 4 };
+enum class SortKey { Folder = 1, Size = 2, Modified = 3, Created = 4 };
 struct SortState {
-  SortKey key = SortKey::kModified;
+  SortKey key = SortKey::Modified;
   bool descending = true;
 };
 

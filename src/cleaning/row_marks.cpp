@@ -8,10 +8,10 @@ namespace {
 // data, which would free nothing and which shredding would destroy.
 void MarkGroupFiles(std::vector<TSearchResult>& rows, size_t header, bool mark) {
   const size_t first = header + 1;
-  for (size_t i = first; i < rows.size() && rows[i].kind == RowKind::kFile; ++i) {
-    const bool keeps_first = i == first || (rows[i].identity.Known() &&
+  for (size_t i = first; i < rows.size() && rows[i].kind == RowKind::File; ++i) {
+    const bool keepsFirst = i == first || (rows[i].identity.Known() &&
                                             rows[i].identity == rows[first].identity);
-    rows[i].selected = mark && !keeps_first;
+    rows[i].selected = mark && !keepsFirst;
   }
 }
 
@@ -20,7 +20,7 @@ void MarkGroupFiles(std::vector<TSearchResult>& rows, size_t header, bool mark) 
 void ToggleMark(std::vector<TSearchResult>& rows, size_t index) {
   if (index >= rows.size()) return;
   TSearchResult& clicked = rows[index];
-  if (clicked.kind == RowKind::kFile) {
+  if (clicked.kind == RowKind::File) {
     clicked.selected = !clicked.selected;
     return;
   }
@@ -30,7 +30,7 @@ void ToggleMark(std::vector<TSearchResult>& rows, size_t index) {
 
 void SelectAllDuplicates(std::vector<TSearchResult>& rows, bool checked) {
   for (size_t i = 0; i < rows.size(); ++i) {
-    if (rows[i].kind != RowKind::kHeader) continue;
+    if (rows[i].kind != RowKind::Header) continue;
     rows[i].selected = checked;
     MarkGroupFiles(rows, i, checked);
   }

@@ -88,20 +88,20 @@ Result MoveToTrash(const std::string& path) {
   const QByteArray content = TrashInfo(path);
   for (int attempt = 1; attempt < 10000; ++attempt) {
     const std::string trashed = attempt == 1 ? name : name + "." + std::to_string(attempt);
-    const std::string info_path = trash + "/info/" + trashed + ".trashinfo";
+    const std::string infoPath = trash + "/info/" + trashed + ".trashinfo";
     // The info file is made first and exclusively: it reserves the name.
-    UniqueFd fd(::open(info_path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
+    UniqueFd fd(::open(infoPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
     if (!fd.valid()) {
       if (errno == EEXIST) continue;
       return Result::Fail(SystemError("cannot write the trash information"));
     }
     if (!WriteAll(fd.get(), content) || !fd.Close()) {
-      ::unlink(info_path.c_str());
+      ::unlink(infoPath.c_str());
       return Result::Fail(SystemError("cannot write the trash information"));
     }
     if (RenameNoReplace(path, trash + "/files/" + trashed)) return Result::Ok();
     const int error = errno;
-    ::unlink(info_path.c_str());
+    ::unlink(infoPath.c_str());
     if (error == EEXIST) continue;
     errno = error;
     return Result::Fail(SystemError("cannot move to the trash"));

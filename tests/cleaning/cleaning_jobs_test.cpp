@@ -39,7 +39,7 @@ void RunLoopUntil(Done done) {
 // Names and folders of every member of every group, in order.
 std::vector<std::string> Members(const ScanGroups& groups) {
   std::vector<std::string> lines;
-  for (const TSearchStatBye& g : groups.content_groups)
+  for (const TSearchStatBye& g : groups.contentGroups)
     for (const TScanResultBye& m : g.members) lines.push_back(g.name + " <- " + m.folder + m.name);
   return lines;
 }
@@ -54,8 +54,8 @@ void FillTree(FileTree& tree) {
 
 ScanOptions ContentOptions() {
   ScanOptions options;
-  options.mode = ScanMode::kContent;
-  options.file_class = FileClass::kAllFiles;
+  options.mode = ScanMode::Content;
+  options.fileClass = FileClass::AllFiles;
   return options;
 }
 
@@ -106,13 +106,13 @@ TEST(ScanJob, GivesTheSameGroupsInTheSameOrderAsTheWalk) {
   JobRun<ScanGroups> run;
   run.Start([&](JobScope& scope) {
     return ScanForDuplicates(roots, ContentOptions(), scope.Stop(),
-                             [&scope](const ScanProgress& p) { scope.Progress({p.counters.duplicate_groups, 0, {}}); },
+                             [&scope](const ScanProgress& p) { scope.Progress({p.counters.duplicateGroups, 0, {}}); },
                              0ms);
   });
   RunLoopUntil([&] { return run.result.has_value(); });
   ASSERT_TRUE(run.result.has_value());
   EXPECT_GT(run.progress.load(), 0);
-  EXPECT_FALSE(run.result->content_groups.empty());
+  EXPECT_FALSE(run.result->contentGroups.empty());
   EXPECT_EQ(Members(*run.result), Members(walk.groups()));
 }
 
@@ -120,18 +120,18 @@ TEST(ScanJob, StopKeepsTheGroupsFoundSoFar) {
   FileTree tree;
   FillTree(tree);
   std::stop_source stop;
-  int progress_calls = 0;
+  int progressCalls = 0;
   const ScanGroups groups = ScanForDuplicates(
       {{tree.Path("r"), false}}, ContentOptions(), stop.get_token(),
       [&](const ScanProgress& progress) {
-        if (++progress_calls == 20) stop.request_stop();
-        EXPECT_GE(progress.counters.files_in_duplicate_groups,
-                  2 * progress.counters.duplicate_groups);
+        if (++progressCalls == 20) stop.request_stop();
+        EXPECT_GE(progress.counters.filesInDuplicateGroups,
+                  2 * progress.counters.duplicateGroups);
       },
       0ms);
-  EXPECT_EQ(progress_calls, 20);
+  EXPECT_EQ(progressCalls, 20);
   size_t members = 0;
-  for (const TSearchStatBye& g : groups.content_groups) members += g.members.size();
+  for (const TSearchStatBye& g : groups.contentGroups) members += g.members.size();
   EXPECT_GT(members, 0u);
   EXPECT_LT(members, 72u);
 }
@@ -159,8 +159,8 @@ TEST(CleaningJobs, CancelEndsTheWorkWithinOneSecond) {
     });
     EXPECT_LT(run.CancelAfterFirstProgress(), 1000ms);
     ASSERT_TRUE(run.result.has_value());
-    EXPECT_TRUE(run.result->content_groups.size() < 2 ||
-                run.result->content_groups[0].count() == 1);
+    EXPECT_TRUE(run.result->contentGroups.size() < 2 ||
+                run.result->contentGroups[0].count() == 1);
   }
   {
     SCOPED_TRACE("deleting many marked files");
@@ -173,7 +173,7 @@ TEST(CleaningJobs, CancelEndsTheWorkWithinOneSecond) {
     JobRun<DeletionRun> run;
     run.Start([&](JobScope& scope) {
       bool first = true;
-      return DeleteSelected(rows, ScanMode::kContent, DeleteMethod::kDirect, scope.Stop(),
+      return DeleteSelected(rows, ScanMode::Content, DeleteMethod::Direct, scope.Stop(),
                             [&](const FinishRow&) {
                               if (std::exchange(first, false)) ReportAndAwaitCancel(scope);
                             });

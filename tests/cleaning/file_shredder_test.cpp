@@ -18,7 +18,7 @@ std::string Pattern(size_t size) {
 
 struct SizeCase {
   size_t size;
-  size_t overwritten_size;
+  size_t overwrittenSize;
 };
 const SizeCase kSizes[] = {{5, 6}, {0, 0}, {6, 6}, {(1 << 20) + 3, (1 << 20) + 4}};
 
@@ -41,7 +41,7 @@ TEST(ShredFile, OverwritesWholePatternsAndNeverReplacesAnotherFile) {
     const std::string path = tree.Write("f/secret.txt", std::string(c.size, 'S'));
     const std::string other = tree.Write("f/4711", "keep me");
     EXPECT_FALSE(ShredFileTo(path, 1, 4711));
-    EXPECT_EQ(FileTree::Read(path), Pattern(c.overwritten_size));
+    EXPECT_EQ(FileTree::Read(path), Pattern(c.overwrittenSize));
     EXPECT_EQ(FileTree::Read(other), "keep me");
   }
 }
@@ -49,18 +49,18 @@ TEST(ShredFile, OverwritesWholePatternsAndNeverReplacesAnotherFile) {
 // What the shredder did, step by step: "w<from>-<to>" for each write of a
 // pass, "s" for each flush, in order.
 std::string ShredSequence(const std::string& path, int passes) {
-  std::string steps_seen;
+  std::string stepsSeen;
   ShredSteps steps;
   steps.write = [&](int fd, const char* data, size_t size, off_t offset) {
-    steps_seen += "w" + std::to_string(offset) + "-" + std::to_string(offset + static_cast<off_t>(size)) + " ";
+    stepsSeen += "w" + std::to_string(offset) + "-" + std::to_string(offset + static_cast<off_t>(size)) + " ";
     return ::pwrite(fd, data, size, offset) == static_cast<ssize_t>(size);
   };
   steps.sync = [&](int fd) {
-    steps_seen += "s ";
+    stepsSeen += "s ";
     return ::fsync(fd) == 0;
   };
   EXPECT_TRUE(ShredFileTo(path, passes, 4711, {}, steps));
-  return steps_seen;
+  return stepsSeen;
 }
 
 TEST(ShredFile, EveryPassCoversTheFileAndIsFlushedBeforeTheNext) {
@@ -90,15 +90,15 @@ TEST(ShredFile, FailsBeforeChangingWhatItCannotOpen) {
   ASSERT_EQ(::mkfifo(tree.Path("pipe.bin").c_str(), 0644), 0);
   // Read-only for everyone: refused even when the tests run as root, who
   // could open it for writing.
-  const std::string read_only = tree.Write("read-only.txt", "keep");
-  ASSERT_EQ(::chmod(read_only.c_str(), 0444), 0);
+  const std::string readOnly = tree.Write("read-only.txt", "keep");
+  ASSERT_EQ(::chmod(readOnly.c_str(), 0444), 0);
   for (const char* name : {"missing.txt", "folder.d", "pipe.bin", "read-only.txt"}) {
     const Result result = ShredFile(tree.Path(name), 1);
     EXPECT_FALSE(result) << name;
     EXPECT_FALSE(result.Error().isEmpty()) << name;
   }
   EXPECT_TRUE(FileTree::Exists(tree.Path("pipe.bin")));
-  EXPECT_EQ(FileTree::Read(read_only), "keep");
+  EXPECT_EQ(FileTree::Read(readOnly), "keep");
   EXPECT_EQ(ShredErrorText("/a/b.txt"), "/a/b.txtis error");
 }
 

@@ -34,27 +34,27 @@ struct DupesRequest {
   ScanOptions options;
   SortState sort;
   QString report;
-  std::optional<DeleteMethod> delete_method;
-  bool trust_names = false;
+  std::optional<DeleteMethod> deleteMethod;
+  bool trustNames = false;
 };
 
 struct DupesOptions {
   QCommandLineOption by{QStringLiteral("by"), QStringLiteral("Group files by name or content."),
                         QStringLiteral("name|content"), QStringLiteral("name")};
-  QCommandLineOption file_class{
+  QCommandLineOption fileClass{
       QStringLiteral("class"), QStringLiteral("Files to look at."),
       QStringLiteral("video|music|pictures|documents|zero|all"), QStringLiteral("video")};
-  QCommandLineOption same_date{QStringLiteral("same-date"),
+  QCommandLineOption sameDate{QStringLiteral("same-date"),
                                QStringLiteral("Duplicates also have the same modified time.")};
-  QCommandLineOption same_size{QStringLiteral("same-size"),
+  QCommandLineOption sameSize{QStringLiteral("same-size"),
                                QStringLiteral("Duplicates by name also have the same size.")};
-  QCommandLineOption min_kb{QStringLiteral("min-kb"),
+  QCommandLineOption minKb{QStringLiteral("min-kb"),
                             QStringLiteral("Skip files smaller than N KB (1 to 1000000)."),
                             QStringLiteral("N")};
-  QCommandLineOption skip_zero{QStringLiteral("skip-zero"), QStringLiteral("Skip empty files.")};
-  QCommandLineOption no_protect_system{QStringLiteral("no-protect-system"),
+  QCommandLineOption skipZero{QStringLiteral("skip-zero"), QStringLiteral("Skip empty files.")};
+  QCommandLineOption noProtectSystem{QStringLiteral("no-protect-system"),
                                        QStringLiteral("Scan the system folders too.")};
-  QCommandLineOption no_protect_sysfiles{
+  QCommandLineOption noProtectSysfiles{
       QStringLiteral("no-protect-sysfiles"),
       QStringLiteral("Scan *.sys, *.ocx, *.drv and *.dll files too.")};
   QCommandLineOption sort{QStringLiteral("sort"), QStringLiteral("Order of the files in a group."),
@@ -65,20 +65,20 @@ struct DupesOptions {
   QCommandLineOption report{QStringLiteral("report"),
                             QStringLiteral("Write the HTML report to FILE."),
                             QStringLiteral("FILE")};
-  QCommandLineOption delete_method{
+  QCommandLineOption deleteMethod{
       QStringLiteral("delete"),
       QStringLiteral("Delete all but the first file of each group (needs --yes)."),
       QStringLiteral("recycle|direct|shred")};
   QCommandLineOption yes{QStringLiteral("yes"), QStringLiteral("Confirm --delete.")};
-  QCommandLineOption trust_names{
+  QCommandLineOption trustNames{
       QStringLiteral("trust-names"),
       QStringLiteral("Allow --delete with --by name: files that share a name are taken for copies "
                      "although their contents were never compared.")};
 
   void AddTo(QCommandLineParser& parser) const {
-    parser.addOptions({by, file_class, same_date, same_size, min_kb, skip_zero, no_protect_system,
-                       no_protect_sysfiles, sort, ascending, report, delete_method, yes,
-                       trust_names});
+    parser.addOptions({by, fileClass, sameDate, sameSize, minKb, skipZero, noProtectSystem,
+                       noProtectSysfiles, sort, ascending, report, deleteMethod, yes,
+                       trustNames});
     parser.addPositionalArgument(QStringLiteral("PATH"),
                                  QStringLiteral("Folders to scan, with their subfolders."),
                                  QStringLiteral("PATH..."));
@@ -87,56 +87,56 @@ struct DupesOptions {
 
 std::optional<FileClass> ParseClass(const QString& text) {
   static const std::pair<const char*, FileClass> kClasses[] = {
-      {"video", FileClass::kVideo},         {"music", FileClass::kMusic},
-      {"pictures", FileClass::kPictures},   {"documents", FileClass::kDocuments},
-      {"zero", FileClass::kZero},           {"all", FileClass::kAllFiles}};
+      {"video", FileClass::Video},         {"music", FileClass::Music},
+      {"pictures", FileClass::Pictures},   {"documents", FileClass::Documents},
+      {"zero", FileClass::Zero},           {"all", FileClass::AllFiles}};
   for (const auto& [name, value] : kClasses)
     if (text == QLatin1String(name)) return value;
   return std::nullopt;
 }
 
 std::optional<SortKey> ParseSortKey(const QString& text) {
-  static const std::pair<const char*, SortKey> kKeys[] = {{"path", SortKey::kFolder},
-                                                          {"size", SortKey::kSize},
-                                                          {"modified", SortKey::kModified},
-                                                          {"created", SortKey::kCreated}};
+  static const std::pair<const char*, SortKey> kKeys[] = {{"path", SortKey::Folder},
+                                                          {"size", SortKey::Size},
+                                                          {"modified", SortKey::Modified},
+                                                          {"created", SortKey::Created}};
   for (const auto& [name, value] : kKeys)
     if (text == QLatin1String(name)) return value;
   return std::nullopt;
 }
 
 std::optional<DeleteMethod> ParseDeleteMethod(const QString& text) {
-  if (text == QLatin1String("recycle")) return DeleteMethod::kRecycleBin;
-  if (text == QLatin1String("direct")) return DeleteMethod::kDirect;
-  if (text == QLatin1String("shred")) return DeleteMethod::kShred;
+  if (text == QLatin1String("recycle")) return DeleteMethod::RecycleBin;
+  if (text == QLatin1String("direct")) return DeleteMethod::Direct;
+  if (text == QLatin1String("shred")) return DeleteMethod::Shred;
   return std::nullopt;
 }
 
 // Fills the scan options; an error text when the command line is wrong.
 QString ParseScanOptions(const QCommandLineParser& parser, const DupesOptions& o,
                          ScanOptions& options) {
-  const std::optional<FileClass> file_class = ParseClass(parser.value(o.file_class));
-  if (!file_class) return QStringLiteral("unknown class \"%1\"").arg(parser.value(o.file_class));
-  if (*file_class == FileClass::kZero) ChooseZeroSizeClass(options);
-  options.file_class = *file_class;
-  if (parser.isSet(o.by) || *file_class != FileClass::kZero) {
+  const std::optional<FileClass> fileClass = ParseClass(parser.value(o.fileClass));
+  if (!fileClass) return QStringLiteral("unknown class \"%1\"").arg(parser.value(o.fileClass));
+  if (*fileClass == FileClass::Zero) ChooseZeroSizeClass(options);
+  options.fileClass = *fileClass;
+  if (parser.isSet(o.by) || *fileClass != FileClass::Zero) {
     const QString by = parser.value(o.by);
     if (by != QLatin1String("name") && by != QLatin1String("content"))
       return QStringLiteral("--by takes name or content, not \"%1\"").arg(by);
-    options.mode = by == QLatin1String("name") ? ScanMode::kName : ScanMode::kContent;
+    options.mode = by == QLatin1String("name") ? ScanMode::Name : ScanMode::Content;
   }
-  options.same_date = parser.isSet(o.same_date);
-  options.same_size = parser.isSet(o.same_size);
-  options.skip_zero = parser.isSet(o.skip_zero);
-  options.protect_system = !parser.isSet(o.no_protect_system);
-  options.protect_system_files = !parser.isSet(o.no_protect_sysfiles);
-  if (parser.isSet(o.min_kb)) {
+  options.sameDate = parser.isSet(o.sameDate);
+  options.sameSize = parser.isSet(o.sameSize);
+  options.skipZero = parser.isSet(o.skipZero);
+  options.protectSystem = !parser.isSet(o.noProtectSystem);
+  options.protectSystemFiles = !parser.isSet(o.noProtectSysfiles);
+  if (parser.isSet(o.minKb)) {
     bool ok = false;
-    const int kb = parser.value(o.min_kb).toInt(&ok);
-    if (!ok || kb < kMinSizeLimitKb || kb > kMaxSizeLimitKb)
+    const int kb = parser.value(o.minKb).toInt(&ok);
+    if (!ok || kb < MinSizeLimitKb || kb > MaxSizeLimitKb)
       return QStringLiteral("--min-kb takes a number from 1 to 1000000");
-    options.size_limit = true;
-    options.size_limit_kb = kb;
+    options.sizeLimit = true;
+    options.sizeLimitKb = kb;
   }
   return {};
 }
@@ -157,12 +157,12 @@ QString ParseRequest(const QCommandLineParser& parser, const DupesOptions& o,
   if (!key) return QStringLiteral("unknown sort \"%1\"").arg(parser.value(o.sort));
   request.sort = SortState{*key, !parser.isSet(o.ascending)};
   request.report = parser.value(o.report);
-  if (parser.isSet(o.delete_method)) {
-    request.delete_method = ParseDeleteMethod(parser.value(o.delete_method));
-    if (!request.delete_method)
+  if (parser.isSet(o.deleteMethod)) {
+    request.deleteMethod = ParseDeleteMethod(parser.value(o.deleteMethod));
+    if (!request.deleteMethod)
       return QStringLiteral("--delete takes recycle, direct or shred");
     if (!parser.isSet(o.yes)) return QStringLiteral("--delete needs --yes");
-    if (request.options.mode == ScanMode::kName && !parser.isSet(o.trust_names))
+    if (request.options.mode == ScanMode::Name && !parser.isSet(o.trustNames))
       return QStringLiteral(
           "--delete with --by name needs --trust-names: files that only share a name were not "
           "compared and may hold different data (use --by content to compare them)");
@@ -197,26 +197,26 @@ R RunJob(std::function<R(JobScope&)> work, std::function<void(const JobProgress&
   return std::move(*result);
 }
 
-ScanGroups RunScan(const DupesRequest& request, bool show_progress) {
-  std::function<void(const JobProgress&)> on_progress;
-  if (show_progress) on_progress = [](const JobProgress& p) { PrintProgressLine(p.text); };
+ScanGroups RunScan(const DupesRequest& request, bool showProgress) {
+  std::function<void(const JobProgress&)> onProgress;
+  if (showProgress) onProgress = [](const JobProgress& p) { PrintProgressLine(p.text); };
   ScanGroups groups = RunJob<ScanGroups>(
-      [roots = request.roots, options = request.options, show_progress](JobScope& scope) {
+      [roots = request.roots, options = request.options, showProgress](JobScope& scope) {
         DuplicateScan::ProgressFn progress;
-        if (show_progress) {
+        if (showProgress) {
           progress = [&scope](const ScanProgress& p) {
-            scope.Progress(JobProgress{p.counters.files_in_duplicate_groups, 0,
+            scope.Progress(JobProgress{p.counters.filesInDuplicateGroups, 0,
                                        QStringLiteral("%1  groups %2, files %3  %4")
                                            .arg(ElapsedText(p.elapsed.count() / 1000))
-                                           .arg(p.counters.duplicate_groups)
-                                           .arg(p.counters.files_in_duplicate_groups)
-                                           .arg(PrintablePath(p.current_path))});
+                                           .arg(p.counters.duplicateGroups)
+                                           .arg(p.counters.filesInDuplicateGroups)
+                                           .arg(PrintablePath(p.currentPath))});
           };
         }
         return ScanForDuplicates(roots, options, scope.Stop(), progress,
                                  std::chrono::milliseconds(100));
       },
-      on_progress);
+      onProgress);
   ClearProgressLine();
   return groups;
 }
@@ -283,7 +283,7 @@ void PrintGroupsJson(const std::vector<TSearchResult>& rows, ScanMode mode) {
   for (size_t i = 0; i < rows.size();) {
     QJsonObject group = GroupObject(rows[i]);
     QJsonArray files;
-    for (++i; i < rows.size() && rows[i].kind == RowKind::kFile; ++i)
+    for (++i; i < rows.size() && rows[i].kind == RowKind::File; ++i)
       files.append(FileObject(rows[i], mode));
     group.insert(QStringLiteral("Files"), files);
     batch.Add(QString::fromUtf8(QJsonDocument(group).toJson(QJsonDocument::Compact)));
@@ -293,7 +293,7 @@ void PrintGroupsJson(const std::vector<TSearchResult>& rows, ScanMode mode) {
 void PrintGroupsText(const std::vector<TSearchResult>& rows, ScanMode mode) {
   LineBatch batch;
   for (const TSearchResult& row : rows) {
-    if (row.kind == RowKind::kHeader) {
+    if (row.kind == RowKind::Header) {
       batch.Add(QStringLiteral("Group %1: %2 (%3 files)")
                     .arg(row.group)
                     .arg(PrintablePath(row.text))
@@ -381,8 +381,8 @@ int RunDupes(CommandContext& context) {
     PrintGroupsText(rows, mode);
   bool ok = true;
   if (!request.report.isEmpty()) ok = WriteReport(request.report, rows, mode, context.json);
-  if (request.delete_method && !Interrupted())
-    ok = DeleteDuplicates(rows, mode, *request.delete_method, context.json) && ok;
+  if (request.deleteMethod && !Interrupted())
+    ok = DeleteDuplicates(rows, mode, *request.deleteMethod, context.json) && ok;
   return ok ? kExitOk : kExitFailed;
 }
 

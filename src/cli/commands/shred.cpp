@@ -46,7 +46,7 @@ int RunShred(CommandContext& context) {
   // The files are shredded off the main thread, so an interrupt stops the
   // work within the block being written.
   QEventLoop loop;
-  bool all_ok = true;
+  bool allOk = true;
   const bool json = context.json;
   const std::unique_ptr<Job> job = StartJob<bool>(
       MainThreadDispatcher(), Lifetime::Of(&loop),
@@ -59,13 +59,13 @@ int RunShred(CommandContext& context) {
         return ok;
       },
       [&](bool ok) {
-        all_ok = ok;
+        allOk = ok;
         loop.quit();
       });
   OnInterrupt([&job] { job->Cancel(); });
   loop.exec();
   RemoveInterruptCallbacks();
-  return all_ok ? kExitOk : kExitFailed;
+  return allOk ? kExitOk : kExitFailed;
 }
 
 const CommandRegistrar kRegistrar({

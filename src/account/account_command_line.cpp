@@ -3,7 +3,6 @@
 #include "account/account_store.h"
 #include "account/sign_in.h"
 #include "sites/cookie_store.h"
-#include "sites/http_client.h"
 
 namespace tollimar::account {
 namespace {
@@ -34,10 +33,7 @@ std::optional<AccountCredentials> AccountFromCommandLine(const QCommandLineParse
 }
 
 bool SignInAccount(CookieStore& store, const AccountCredentials& account) {
-  store.Clear();
-  HttpClient client;
-  client.CookieManager = &store;
-  return YouTubeSignIn(client, account.UserName, account.Password);
+  return SignInStore(store, account.UserName, account.Password);
 }
 
 CommandLineSignIn SignInFromCommandLine(const QCommandLineParser& parser, CookieStore& store) {

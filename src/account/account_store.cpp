@@ -2,7 +2,7 @@
 
 #include "account/password_cipher.h"
 #include "platform/profile_file.h"
-#include "tasks/settings.h"
+#include "platform/settings_file.h"
 
 namespace tollimar::account {
 namespace {

@@ -19,9 +19,10 @@ namespace {
 const QString kUtf8FormContentType = QStringLiteral("application/x-www-form-urlencoded;charset=utf-8");
 
 // Fetches a page with a short-lived client on the store; empty on failure.
-bool FetchPage(CookieStore& store, const QString& address, QString& page) {
+bool FetchPage(CookieStore& store, const QString& address, QString& page, std::stop_token stop) {
   HttpClient client;
   client.CookieManager = &store;
+  client.Cancel = std::move(stop);
   QBuffer buffer;
   buffer.open(QIODevice::WriteOnly);
   const bool ok = HttpGetToStream(&client, address, buffer, true);
@@ -43,9 +44,9 @@ int PostForm(HttpClient& client, const QString& address, const QByteArray& body)
 
 }  // namespace
 
-bool LoadMyVideos(CookieStore& store, RWebVideoItemList& list) {
+bool LoadMyVideos(CookieStore& store, RWebVideoItemList& list, std::stop_token stop) {
   QString page;
-  const bool ok = FetchPage(store, MyVideosAddress(), page);
+  const bool ok = FetchPage(store, MyVideosAddress(), page, std::move(stop));
   ParseMyVideoList(page, list);
   return ok;
 }
@@ -55,12 +56,13 @@ bool DeleteVideos(HttpClient& client, const QString& ids, const QString& token) 
   return true;
 }
 
-bool DeleteListedVideos(CookieStore& store, const RWebVideoItemList& selected) {
+bool DeleteListedVideos(CookieStore& store, const RWebVideoItemList& selected, std::stop_token stop) {
   if (selected.isEmpty()) return true;
   QStringList ids;
   for (const RWebVideoItem& item : selected) ids.append(item.vid);
   HttpClient client;
   client.CookieManager = &store;
+  client.Cancel = std::move(stop);
   return DeleteVideos(client, ids.join(QStringLiteral("%2C")), selected.last().PageToken);
 }
 
@@ -70,23 +72,34 @@ bool ChangePassword(HttpClient& client, const QString& userName, const QString& 
   {
     HttpClient reader;
     reader.CookieManager = client.CookieManager;
+    reader.Cancel = client.Cancel;
     token = GetSessionToken(reader, AccountPageAddress());
   }
   return PostForm(client, ChangePasswordAddress(), ChangePasswordFormBody(token, userName, oldPassword, newPassword)) ==
          200;
 }
 
-RYoutubeUploadParameter OpenVideoEdit(CookieStore& store, const RWebVideoItem& row) {
+bool ChangeAccountPassword(CookieStore& store, const QString& userName, const QString& oldPassword,
+                           const QString& newPassword, std::stop_token stop) {
+  HttpClient client;
+  client.CookieManager = &store;
+  client.Cancel = std::move(stop);
+  return ChangePassword(client, userName, oldPassword, newPassword);
+}
+
+RYoutubeUploadParameter OpenVideoEdit(CookieStore& store, const RWebVideoItem& row, std::stop_token stop) {
   RYoutubeUploadParameter record = VideoEditFromRow(row);
   QString page;
-  FetchPage(store, EditPageAddress(record.VideoId), page);
+  FetchPage(store, EditPageAddress(record.VideoId), page, std::move(stop));
   ParseEditPage(page, record);
   return record;
 }
 
-bool SendVideoEdit(CookieStore& store, const RYoutubeUploadParameter& opened, const RYoutubeUploadParameter& entered) {
+bool SendVideoEdit(CookieStore& store, const RYoutubeUploadParameter& opened, const RYoutubeUploadParameter& entered,
+                   std::stop_token stop) {
   HttpClient client;
   client.CookieManager = &store;
+  client.Cancel = std::move(stop);
   return ChangeVideoInfo(client, ConfirmedVideoEdit(opened, entered));
 }
 

@@ -41,4 +41,22 @@ bool YouTubeConfirmAge(HttpClient& client, const QString& watchAddress) {
                             QStringLiteral("IS_ADULT"));
 }
 
+bool SignInStore(CookieStore& store, const QString& userName, const QString& password, std::stop_token stop) {
+  store.Clear();
+  HttpClient client;
+  client.CookieManager = &store;
+  client.Cancel = std::move(stop);
+  return YouTubeSignIn(client, userName, password);
+}
+
+bool SignInForVideoPage(CookieStore& store, const QString& userName, const QString& password,
+                        const QString& pageAddress, std::stop_token stop) {
+  if (!SignInStore(store, userName, password, stop)) return false;
+  HttpClient ageClient;
+  ageClient.CookieManager = &store;
+  ageClient.Cancel = std::move(stop);
+  YouTubeConfirmAge(ageClient, pageAddress);
+  return true;
+}
+
 }  // namespace tollimar::account

@@ -8,7 +8,10 @@
 
 #include <QString>
 
+#include <stop_token>
+
 namespace tollimar {
+class CookieStore;
 class HttpClient;
 }
 
@@ -23,5 +26,16 @@ bool YouTubeSignIn(HttpClient& client, const QString& userName, const QString& p
 // video id ("v=") nothing is sent and the result is false; otherwise true
 // when the store then holds an IS_ADULT cookie.
 bool YouTubeConfirmAge(HttpClient& client, const QString& watchAddress);
+
+// The sign-in of a manager, a command or a job: empties the store and signs
+// it in with a short-lived client whose transfer ends, failing, once `stop`
+// is requested.
+bool SignInStore(CookieStore& store, const QString& userName, const QString& password, std::stop_token stop = {});
+
+// The sign-in before a video page is read: SignInStore, then the age
+// confirmation for the page with a second client on the store (the site may
+// not ask, so its result does not matter). False when the sign-in failed.
+bool SignInForVideoPage(CookieStore& store, const QString& userName, const QString& password,
+                        const QString& pageAddress, std::stop_token stop = {});
 
 }  // namespace tollimar::account

@@ -18,10 +18,11 @@ namespace {
 constexpr int kAccountReadTimeout = 1800000;
 
 // The form token of a page, read by a short-lived client on the store,
-// with its "=" signs written as "%3D".
-QString FormTokenOf(CookieStore* store, const QString& page) {
+// with its "=" signs written as "%3D". It stops with the upload client.
+QString FormTokenOf(const HttpClient& uploadClient, const QString& page) {
   HttpClient reader;
-  reader.CookieManager = store;
+  reader.CookieManager = uploadClient.CookieManager;
+  reader.Cancel = uploadClient.Cancel;
   return GetXsrfToken(reader, page).replace(QLatin1Char('='), QStringLiteral("%3D"));
 }
 
@@ -48,10 +49,11 @@ bool UploadVideo(HttpClient& uploadClient, RYoutubeUploadParameter record) {
   {
     HttpClient reader;
     reader.CookieManager = store;
+    reader.Cancel = uploadClient.Cancel;
     record.UploadKey = GetUploadKey(reader, UploadPageAddress());
   }
   if (record.UploadKey.isEmpty()) return false;
-  record.SessionToken = FormTokenOf(store, UploadPageAddress());
+  record.SessionToken = FormTokenOf(uploadClient, UploadPageAddress());
 
   PrepareUploadRequest(uploadClient);
   HttpMultipartForm form;
@@ -66,9 +68,10 @@ bool UploadVideo(HttpClient& uploadClient, RYoutubeUploadParameter record) {
   const QString location = uploadClient.Location();
   if (accepted && !location.isEmpty()) {
     if (const auto videoId = VideoIdOfLocation(location)) record.VideoId = *videoId;
-    record.SessionToken = FormTokenOf(store, EditPageAddress(record.VideoId));
+    record.SessionToken = FormTokenOf(uploadClient, EditPageAddress(record.VideoId));
     HttpClient editor;
     editor.CookieManager = store;
+    editor.Cancel = uploadClient.Cancel;
     ChangeVideoInfo(editor, record);
   }
   uploadClient.Disconnect();

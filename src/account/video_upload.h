@@ -19,7 +19,8 @@ namespace tollimar::account {
 // the id from the answer's Location, and the result of that post does not
 // change the result. False without a post when the upload page has no
 // upload key. Runs on the caller's thread; Disconnect() on the upload client
-// from another thread ends the upload with false.
+// from another thread ends the upload with false, and so does a stop on its
+// Cancel, which the short-lived clients reading the form keys share.
 bool UploadVideo(HttpClient& uploadClient, RYoutubeUploadParameter record);
 
 // Posts the video information form (EditUrl, or the default edit address

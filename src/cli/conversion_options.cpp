@@ -164,6 +164,16 @@ bool FormatItemOption(const QCommandLineParser& parser, QString& item, QString& 
   return true;
 }
 
+bool CheckOutputMatchesFormat(const QString& formatItem, const QString& outputFileName, QString& error) {
+  if (formatItem.isEmpty() || outputFileName.isEmpty()) return true;
+  const QString wanted = ExtensionOfItem(formatItem);
+  if (outputFileName.endsWith(wanted, Qt::CaseInsensitive)) return true;
+  error = QStringLiteral("the output \"%1\" does not end in \"%2\", the extension of --format %3; "
+                         "name the output so or leave out --format")
+              .arg(outputFileName, wanted, wanted.mid(1));
+  return false;
+}
+
 bool ApplyConversionOptions(const QCommandLineParser& parser, AddTaskForm& form, QString& error) {
   if (!FillSettings(parser, form.Settings, error)) return false;
   FreeFormValues values;

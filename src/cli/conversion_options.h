@@ -26,6 +26,11 @@ bool AnyConversionOptionSet(const QCommandLineParser& parser);
 // the option is not set. False with a message when it names no item.
 bool FormatItemOption(const QCommandLineParser& parser, QString& item, QString& error);
 
+// A chosen format names the output's extension: an output file of another
+// extension is refused (convert -o k.mp4 --format mp3 would put MP3 data in
+// a file named .mp4). The extensions are compared without regard to case.
+bool CheckOutputMatchesFormat(const QString& formatItem, const QString& outputFileName, QString& error);
+
 // The conversion options as a user would fill the advanced settings of the
 // form (its format chosen first): the boxes and check boxes, and the
 // free-form values the fixed lists cannot hold (codecs, frame size, aspect,

@@ -1,16 +1,16 @@
 #include "cli/task_command_options.h"
 
 #include "account/account_command_line.h"
-#include "account/sharing_options.h"
-#include "account/video_records.h"
 #include "cli/conversion_options.h"
+#include "cli/upload_options.h"
 #include "convert/format_list.h"
 #include "sites/video_address.h"
 #include "tasks/add_task_form.h"
-#include "tasks/settings.h"
 
 #include <QDir>
 #include <QFileInfo>
+
+#include <algorithm>
 
 namespace tollimar::cli {
 namespace {
@@ -18,6 +18,7 @@ namespace {
 const QString kOutput = QStringLiteral("o");
 const QString kFolder = QStringLiteral("d");
 const QString kFormat = QStringLiteral("format");
+const QString kStallTimeout = QStringLiteral("stall-timeout");
 
 QCommandLineOption ValueOption(const QStringList& names, const QString& description, const QString& value) {
   return QCommandLineOption(names, description, value);
@@ -134,6 +135,7 @@ bool BuildConvertTask(const QCommandLineParser& parser, QList<TaskPtr>& tasks, Q
   // list has it.
   if (formatItem.isEmpty() && FindFormatItem(outputExt) >= 0)
     formatItem = OutputFormatItems().at(FindFormatItem(outputExt));
+  if (!CheckOutputMatchesFormat(formatItem, output.fileName(), error)) return false;
 
   AddTaskForm form;
   form.Open(tkConvert);
@@ -153,83 +155,6 @@ bool BuildConvertTask(const QCommandLineParser& parser, QList<TaskPtr>& tasks, Q
     return false;
   }
   return TakeFilledTask(form, tasks, error);
-}
-
-// --- upload -----------------------------------------------------------------
-
-// The checks of the upload dialog, in its order (the account is checked first).
-bool CheckUploadFields(const QCommandLineParser& parser, bool batch, QString& error) {
-  struct Check { QString option; QString message; bool batchToo; };
-  const Check checks[] = {
-      {QStringLiteral("title"), QStringLiteral("Title ?"), false},
-      {QStringLiteral("tags"), QStringLiteral("Tags ?"), true},
-      {QStringLiteral("category"), QStringLiteral("Category ?"), true},
-      {QStringLiteral("description"), QStringLiteral("Description ?"), true},
-  };
-  for (const Check& check : checks) {
-    if (batch && !check.batchToo) continue;
-    if (parser.value(check.option).trimmed().isEmpty()) {
-      error = QStringLiteral("%1 (--%2)").arg(check.message, check.option);
-      return false;
-    }
-  }
-  return true;
-}
-
-bool BuildUploadTasks(const QCommandLineParser& parser, QList<TaskPtr>& tasks, QString& error) {
-  const QStringList files = parser.positionalArguments();
-  if (files.isEmpty()) {
-    error = QStringLiteral("File ? (name one file or more)");
-    return false;
-  }
-  const bool batch = files.size() > 1;
-  QString noAccount;
-  const auto account = account::AccountFromCommandLine(parser, noAccount);
-  if (!account) {
-    error = QStringLiteral("User Name ? (%1)").arg(noAccount);
-    return false;
-  }
-  if (account->Password.trimmed().isEmpty()) {
-    error = QStringLiteral("Password ? (--password)");
-    return false;
-  }
-  if (!CheckUploadFields(parser, batch, error)) return false;
-  const QString categoryName = parser.value(QStringLiteral("category")).trimmed();
-  const QString category = CodeOfName(VideoCategories(), categoryName);
-  if (category.isEmpty()) {
-    QStringList names;
-    for (const RVideoItemCode& each : VideoCategories()) names << each.Name;
-    error = QStringLiteral("Category ? (\"%1\" is none of: %2)").arg(categoryName, names.join(QStringLiteral(", ")));
-    return false;
-  }
-  RYoutubeUploadParameter shared;
-  SetDefaultUploadParameter(shared);
-  ReadUploadOptions(shared);
-  if (!account::ApplySharingOptions(parser, shared, error)) return false;
-  shared.Keywords = parser.value(QStringLiteral("tags")).trimmed();
-  shared.Description = parser.value(QStringLiteral("description"));
-  shared.Category = category;
-
-  QList<TaskPtr> built;
-  for (const QString& file : files) {
-    const QFileInfo info(file);
-    if (!info.isFile()) {
-      error = QStringLiteral("File ? (%1 is not a file)").arg(file);
-      return false;
-    }
-    TaskPtr task = TaskNew();
-    task->Row = -1;
-    task->Kinds = tkUpload;
-    task->UserName = account->UserName.trimmed();
-    task->Password = account->Password.trimmed();
-    task->UploadParams = shared;
-    task->UploadParams.FileName = info.absoluteFilePath();
-    task->UploadParams.Title = batch ? info.fileName() : parser.value(QStringLiteral("title")).trimmed();
-    task->SourceSize = info.size();
-    built.append(task);
-  }
-  tasks.append(built);
-  return true;
 }
 
 }  // namespace
@@ -257,13 +182,7 @@ void SetUpTaskParser(TaskCommand command, QCommandLineParser& parser) {
       parser.addOptions(ConversionCommandLineOptions());
       break;
     case TaskCommand::Upload:
-      parser.addPositionalArgument(QStringLiteral("FILE"), QStringLiteral("Files to upload (several: each titled with its file name)."), QStringLiteral("FILE..."));
-      parser.addOptions(account::AccountCommandLineOptions());
-      parser.addOption(ValueOption({QStringLiteral("title")}, QStringLiteral("Title."), QStringLiteral("T")));
-      parser.addOption(ValueOption({QStringLiteral("tags")}, QStringLiteral("Tags, space separated."), QStringLiteral("K")));
-      parser.addOption(ValueOption({QStringLiteral("category")}, QStringLiteral("Category name."), QStringLiteral("NAME")));
-      parser.addOption(ValueOption({QStringLiteral("description")}, QStringLiteral("Description."), QStringLiteral("D")));
-      parser.addOptions(account::SharingCommandLineOptions());
+      SetUpUploadParser(parser);
       break;
   }
 }
@@ -275,6 +194,27 @@ bool BuildTasks(TaskCommand command, const QCommandLineParser& parser, QList<Tas
     case TaskCommand::Upload: return BuildUploadTasks(parser, tasks, error);
   }
   return false;
+}
+
+QCommandLineOption StallTimeoutOption() {
+  return ValueOption({kStallTimeout},
+                     QStringLiteral("Give up a download that receives nothing for this many seconds (default: wait)."),
+                     QStringLiteral("SECONDS"));
+}
+
+bool ReadStallTimeout(const QCommandLineParser& parser, std::chrono::milliseconds& timeout, QString& error) {
+  timeout = std::chrono::milliseconds::zero();
+  if (!parser.isSet(kStallTimeout)) return true;
+  bool ok = false;
+  const double seconds = parser.value(kStallTimeout).trimmed().toDouble(&ok);
+  // Up to a day: the client counts milliseconds in an int.
+  if (!ok || !(seconds > 0) || seconds > 86400) {
+    error = QStringLiteral("--stall-timeout needs a number of seconds above 0 (at most 86400), not \"%1\"")
+                .arg(parser.value(kStallTimeout));
+    return false;
+  }
+  timeout = std::chrono::milliseconds(std::max<long long>(1, static_cast<long long>(seconds * 1000)));
+  return true;
 }
 
 }  // namespace tollimar::cli

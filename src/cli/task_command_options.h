@@ -7,6 +7,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <chrono>
+
 namespace tollimar::cli {
 
 // The task commands (download, convert, upload) turn their arguments into
@@ -24,5 +26,13 @@ void SetUpTaskParser(TaskCommand command, QCommandLineParser& parser);
 // The tasks of a parsed command line (Row -1, not yet in a list). False with
 // a message (the usage error to report) when the arguments cannot make them.
 bool BuildTasks(TaskCommand command, const QCommandLineParser& parser, QList<TaskPtr>& tasks, QString& error);
+
+// --stall-timeout SECONDS of the download command: how long a download may
+// receive nothing before it fails. Without the option downloads wait until
+// interrupted.
+QCommandLineOption StallTimeoutOption();
+// The option's value (zero when not given); false with a message for a value
+// that is not a positive number of seconds.
+bool ReadStallTimeout(const QCommandLineParser& parser, std::chrono::milliseconds& timeout, QString& error);
 
 }  // namespace tollimar::cli

@@ -62,7 +62,7 @@ QString ShownStateName(const TzelTaskItem& task) {
   return StateName(IsTaskFinished(task) ? TaskState::Finished : task.State);
 }
 
-int RunTaskList(const CommandContext& context, const QList<TaskPtr>& tasks) {
+int RunTaskList(const CommandContext& context, const QList<TaskPtr>& tasks, std::chrono::milliseconds stallTimeout) {
   TaskGridModel grid;
   SetupTaskGrid(grid);
   TaskList list;
@@ -73,7 +73,8 @@ int RunTaskList(const CommandContext& context, const QList<TaskPtr>& tasks) {
   QEventLoop loop;
   std::unique_ptr<TRunAllTaskThread> runner =
       TRunAllTaskThread::Start(grid, list, ProgramFolder() + QStringLiteral("LibAV"),
-                               Notifications(loop, StdoutIsTerminal() && !context.json, progress));
+                               Notifications(loop, StdoutIsTerminal() && !context.json, progress),
+                               MainThreadDispatcher(), ProgramRunLog(), {}, stallTimeout);
   if (!runner) return kExitFailed;
   OnInterrupt([&runner] { runner->Stop(); });
   if (Interrupted()) runner->Stop();

@@ -5,6 +5,8 @@
 
 #include <QList>
 
+#include <chrono>
+
 namespace tollimar::cli {
 
 // Runs `tasks` as one task list with one runner, as the main window's Start
@@ -13,8 +15,10 @@ namespace tollimar::cli {
 // act as Stop. Afterwards, with --json, one object per task:
 // {"Row","Kinds","State","StateName","Source","MediaUrl","DownloadFile",
 // "ConvertFile","SourceSize"}. Returns 0 when every task finished, else 1
-// (main turns an interrupted run into 130).
-int RunTaskList(const CommandContext& context, const QList<TaskPtr>& tasks);
+// (main turns an interrupted run into 130). A download that receives nothing
+// for `stallTimeout` fails (zero: it waits until interrupted).
+int RunTaskList(const CommandContext& context, const QList<TaskPtr>& tasks,
+                std::chrono::milliseconds stallTimeout = {});
 
 // The state name of a task as the grid shows it ("Finished" for every
 // finished task).

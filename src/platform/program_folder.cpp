@@ -1,7 +1,10 @@
 #include "platform/program_folder.h"
 
+#include "profile/data_folder.h"
+
 #include <QByteArray>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 namespace tollimar {
@@ -30,5 +33,12 @@ QString ProgramFolder() {
 }
 
 QString BesideProgram(const QString& name) { return ProgramFolder() + name; }
+
+QString DataFolder() {
+  const std::string folder = profile::DataFolderFor(QFile::encodeName(ProgramFolder()).toStdString());
+  return QFile::decodeName(QByteArray::fromStdString(folder));
+}
+
+QString InDataFolder(const QString& name) { return DataFolder() + name; }
 
 }  // namespace tollimar

@@ -6,7 +6,7 @@
 
 namespace tollimar {
 
-RegistryStore::RegistryStore() : RegistryStore(BesideProgram(QStringLiteral("Tollimar.reg"))) {}
+RegistryStore::RegistryStore() : RegistryStore(InDataFolder(QStringLiteral("Tollimar.reg"))) {}
 
 RegistryStore::RegistryStore(QString path) : file_(std::move(path)) {}
 

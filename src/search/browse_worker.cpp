@@ -21,16 +21,17 @@ QStringList BrowseListAddresses(const QString& listCode, const QString& timeCode
 }
 
 std::shared_ptr<TBrowseWebVideo> TBrowseWebVideo::Start(const QStringList& addresses, int generation, int pageLimit,
-                                                        SearchCallbacks callbacks, UiDispatcher& dispatcher) {
+                                                        SearchCallbacks callbacks, UiDispatcher& dispatcher,
+                                                        LifetimeToken owner) {
   std::shared_ptr<TBrowseWebVideo> worker(
-      new TBrowseWebVideo(addresses, generation, pageLimit, std::move(callbacks), dispatcher));
+      new TBrowseWebVideo(addresses, generation, pageLimit, std::move(callbacks), dispatcher, std::move(owner)));
   Launch(worker);
   return worker;
 }
 
 TBrowseWebVideo::TBrowseWebVideo(QStringList addresses, int generation, int pageLimit, SearchCallbacks callbacks,
-                                 UiDispatcher& dispatcher)
-    : SearchWorker(generation, std::move(callbacks), dispatcher),
+                                 UiDispatcher& dispatcher, LifetimeToken owner)
+    : SearchWorker(generation, std::move(callbacks), dispatcher, std::move(owner)),
       addresses_(std::move(addresses)),
       pageLimit_(pageLimit) {}
 

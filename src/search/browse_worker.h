@@ -17,11 +17,12 @@ class TBrowseWebVideo final : public SearchWorker {
   // Walks `addresses` in order. pageLimit 0 means no limit of its own.
   static std::shared_ptr<TBrowseWebVideo> Start(const QStringList& addresses, int generation, int pageLimit,
                                                 SearchCallbacks callbacks,
-                                                UiDispatcher& dispatcher = MainThreadDispatcher());
+                                                UiDispatcher& dispatcher = MainThreadDispatcher(),
+                                                LifetimeToken owner = {});
 
  private:
   TBrowseWebVideo(QStringList addresses, int generation, int pageLimit, SearchCallbacks callbacks,
-                  UiDispatcher& dispatcher);
+                  UiDispatcher& dispatcher, LifetimeToken owner);
   void Work() override;
   void BrowseAddress(const QString& address);
 

@@ -22,16 +22,16 @@ QString YahooSearchAddress(const QByteArray& encodedQuery, int index, bool safeS
 
 std::shared_ptr<TSearchWebVideo> TSearchWebVideo::Start(SearchSite site, const QByteArray& encodedQuery,
                                                         bool safeSearch, int generation, SearchCallbacks callbacks,
-                                                        UiDispatcher& dispatcher) {
-  std::shared_ptr<TSearchWebVideo> worker(
-      new TSearchWebVideo(site, encodedQuery, safeSearch, generation, std::move(callbacks), dispatcher));
+                                                        UiDispatcher& dispatcher, LifetimeToken owner) {
+  std::shared_ptr<TSearchWebVideo> worker(new TSearchWebVideo(site, encodedQuery, safeSearch, generation,
+                                                              std::move(callbacks), dispatcher, std::move(owner)));
   Launch(worker);
   return worker;
 }
 
 TSearchWebVideo::TSearchWebVideo(SearchSite site, QByteArray encodedQuery, bool safeSearch, int generation,
-                                 SearchCallbacks callbacks, UiDispatcher& dispatcher)
-    : SearchWorker(generation, std::move(callbacks), dispatcher),
+                                 SearchCallbacks callbacks, UiDispatcher& dispatcher, LifetimeToken owner)
+    : SearchWorker(generation, std::move(callbacks), dispatcher, std::move(owner)),
       site_(site),
       query_(std::move(encodedQuery)),
       safeSearch_(safeSearch) {}

@@ -23,13 +23,15 @@ class TSearchWebVideo final : public SearchWorker {
   // `encodedQuery` as EncodeSearchQuery gives it.
   static std::shared_ptr<TSearchWebVideo> Start(SearchSite site, const QByteArray& encodedQuery, bool safeSearch,
                                                 int generation, SearchCallbacks callbacks,
-                                                UiDispatcher& dispatcher = MainThreadDispatcher());
+                                                UiDispatcher& dispatcher = MainThreadDispatcher(),
+                                                LifetimeToken owner = {});
 
   SearchSite Site() const { return site_; }
 
  private:
   TSearchWebVideo(SearchSite site, QByteArray encodedQuery, bool safeSearch, int generation,
-                  SearchCallbacks callbacks, UiDispatcher& dispatcher);
+                  SearchCallbacks callbacks, UiDispatcher& dispatcher,
+                  LifetimeToken owner);
   void Work() override;
   QString PageAddress(int index) const;
 

@@ -1,6 +1,6 @@
 #include "search/result_page_parser.h"
 
-#include "account/page_scraping.h"
+#include "sites/page_scraping.h"
 #include "sites/video_site_hosts.h"
 
 #include <QRegularExpression>
@@ -14,7 +14,7 @@ namespace {
 // less text for the rest) without the search blowing up on a page where a
 // part is missing.
 const QRegularExpression& YouTubeItemRegex() {
-  static const QRegularExpression regex = account::PageRegex(QStringLiteral(
+  static const QRegularExpression regex = sites::PageRegex(QStringLiteral(
       R"re(video-entry(?>.*?watch\?v=)([^"]*)")re"
       R"re((?>.*?"(http://i[^"]*\.jpg)"))re"
       R"re((?>.*?video-long-title)(?>.*?title=")([^"]*)")re"
@@ -30,7 +30,7 @@ QString YahooKeyPart(QLatin1String name) {
 }
 
 const QRegularExpression& YahooItemRegex() {
-  static const QRegularExpression regex = account::PageRegex(
+  static const QRegularExpression regex = sites::PageRegex(
       QStringLiteral("\\{") + YahooKeyPart(QLatin1String("VideoID")) + YahooKeyPart(QLatin1String("originalTitle")) +
       YahooKeyPart(QLatin1String("originalDescription")) + YahooKeyPart(QLatin1String("ObjectUrl")) +
       YahooKeyPart(QLatin1String("ThumbnailURL")));
@@ -51,7 +51,7 @@ template <typename MakeItem>
 RWebVideoItemList MatchItems(const QString& page, const QRegularExpression& regex, QLatin1String start, int limit,
                              MakeItem makeItem) {
   RWebVideoItemList items;
-  const QString text = ValidUtf16(account::StripHtmlComments(page));
+  const QString text = ValidUtf16(sites::StripHtmlComments(page));
   // The text is checked once above; checking it again on every match would
   // read the whole page once per item.
   constexpr QRegularExpression::MatchOptions kOptions =
@@ -105,7 +105,7 @@ RWebVideoItemList ParseYahooResultPage(const QString& page) {
 }
 
 bool IsYouTubeNoResultsPage(const QString& page) {
-  static const QRegularExpression regex = account::PageRegex(QStringLiteral(R"re(No\s*videos\s*found\s*for\s*)re"));
+  static const QRegularExpression regex = sites::PageRegex(QStringLiteral(R"re(No\s*videos\s*found\s*for\s*)re"));
   return regex.match(page).hasMatch();
 }
 
@@ -120,7 +120,7 @@ QByteArray EncodeSearchQuery(const QString& text) {
     const auto byte = static_cast<unsigned char>(c);
     if (byte == ' ') {
       encoded += '+';
-    } else if (byte >= 128 || byte < 0x20 || byte == 0x7f || QByteArrayView("+()[]&%#").contains(c)) {
+    } else if (byte >= 128 || byte < 0x20 || byte == 0x7f || QByteArrayView("+()[]&%#\"<>\\^`{|}").contains(c)) {
       encoded += '%';
       encoded += kHex[byte >> 4];
       encoded += kHex[byte & 0x0f];

@@ -27,8 +27,8 @@ bool IsYouTubeNoResultsPage(const QString& page);
 bool IsYahooNoResultsPage(const QString& page);
 
 // The search words as they go into a request address: UTF-8, bytes of 128
-// and above and the characters + ( ) [ ] & % # and control characters as
-// "%" and two upper-case hex digits, a space as "+", the rest unchanged.
+// and above, the characters + ( ) [ ] & % # " < > \ ^ ` { | } and control
+// characters as "%" and two upper-case hex digits, a space as "+", the rest unchanged.
 QByteArray EncodeSearchQuery(const QString& text);
 
 // The video site's watch page of a video id.

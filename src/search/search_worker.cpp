@@ -7,11 +7,15 @@
 
 namespace tollimar::search {
 
-SearchWorker::SearchWorker(int generation, SearchCallbacks callbacks, UiDispatcher& dispatcher)
+SearchWorker::SearchWorker(int generation, SearchCallbacks callbacks, UiDispatcher& dispatcher, LifetimeToken owner)
     : generation_(generation),
       callbacks_(std::move(callbacks)),
       dispatcher_(dispatcher),
-      client_(std::make_unique<HttpClient>()) {}
+      owner_(std::move(owner)),
+      client_(std::make_unique<HttpClient>()) {
+  client_->ReadTimeout = PageReadTimeout();
+  client_->Cancel = cancel_.get_token();
+}
 
 SearchWorker::~SearchWorker() {
   if (!thread_.joinable()) return;
@@ -29,19 +33,23 @@ void SearchWorker::Launch(const std::shared_ptr<SearchWorker>& worker) {
   });
 }
 
+void SearchWorker::HandOver(const std::function<void()>& work, bool evenWhenCancelled) {
+  // Not even queued for an owner that is gone: nobody may be turning the
+  // user-interface thread's loop any more.
+  if (!owner_.Alive()) return;
+  dispatcher_.RunSync(owner_, work, evenWhenCancelled ? std::stop_token() : cancel_.get_token());
+}
+
 void SearchWorker::Run() {
-  if (callbacks_.Started) dispatcher_.RunSync(LifetimeToken(), [this] { callbacks_.Started(*this); });
+  if (callbacks_.Started) HandOver([this] { callbacks_.Started(*this); });
   Work();
   CloseConnection();
-  if (callbacks_.Ended) dispatcher_.RunSync(LifetimeToken(), [this] { callbacks_.Ended(*this); });
+  if (callbacks_.Ended) HandOver([this] { callbacks_.Ended(*this); }, true);
 }
 
-void SearchWorker::Stop() { stop_ = true; }
+void SearchWorker::Stop() { soft_stop_ = true; }
 
-void SearchWorker::Abort() {
-  stop_ = true;
-  client_->Disconnect();
-}
+void SearchWorker::Cancel() { cancel_.request_stop(); }
 
 void SearchWorker::Wait() {
   if (thread_.joinable() && thread_.get_id() != std::this_thread::get_id()) thread_.join();
@@ -59,7 +67,7 @@ bool SearchWorker::FetchPage(const QString& address, QString& page) {
 
 void SearchWorker::DeliverPage(const RWebVideoItemList& items, int page) {
   if (StopRequested() || !callbacks_.PageDelivered) return;
-  dispatcher_.RunSync(LifetimeToken(), [&] { callbacks_.PageDelivered(items, generation_, page); });
+  HandOver([&] { callbacks_.PageDelivered(items, generation_, page); });
 }
 
 void SearchWorker::CloseConnection() { client_->Disconnect(); }

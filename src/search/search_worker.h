@@ -3,8 +3,12 @@
 // The background workers of the search windows: each fetches result pages
 // with its own HTTP client on its own thread and hands every accepted page to
 // the window on the user-interface thread, waiting while the window takes it.
+// They follow the job rules of platform/job.h: a std::stop_token of their own
+// reaches their transfers, Cancel() ends one worker within a second without
+// touching any other transfer, and hand-overs go to the owner's lifetime.
 
 #include "account/video_records.h"
+#include "platform/lifetime.h"
 #include "platform/ui_dispatcher.h"
 
 #include <QString>
@@ -12,6 +16,7 @@
 #include <atomic>
 #include <functional>
 #include <memory>
+#include <stop_token>
 #include <thread>
 
 namespace tollimar {
@@ -25,8 +30,10 @@ class SearchWorker;
 // The three hand-overs of a worker, each run on the user-interface thread
 // while the worker waits: Started first, then PageDelivered once per accepted
 // page (the items, the generation the worker was started with, and the page
-// number counted from 1 for its address), then Ended last, also after a stop
-// or a failed fetch. The items belong to the worker: copy what is needed.
+// number counted from 1 for its address), then Ended last, also after a stop,
+// a cancel or a failed fetch. None of them runs once the owner's lifetime
+// (given to Start) has ended. The items belong to the worker: copy what is
+// needed.
 struct SearchCallbacks {
   std::function<void(SearchWorker& worker)> Started;
   std::function<void(const RWebVideoItemList& items, int generation, int page)> PageDelivered;
@@ -44,10 +51,13 @@ class SearchWorker : public std::enable_shared_from_this<SearchWorker> {
   // The window's stop: a fetch under way finishes, nothing more is delivered
   // and the worker ends. The flag only ever goes from off to on.
   void Stop();
-  // Stop, and close the connection of a fetch under way so it ends at once
-  // (for leaving the program or an interrupted command line).
-  void Abort();
-  bool StopRequested() const { return stop_.load(); }
+  // Stop, and end a fetch under way at once through the worker's stop token
+  // (closing a window, leaving the program, an interrupted command line).
+  // Other transfers are not touched. Returns at once; Ended follows within a
+  // second.
+  void Cancel();
+  // Also once the owner is gone: nobody would take what comes.
+  bool StopRequested() const { return soft_stop_.load() || cancel_.stop_requested() || !owner_.Alive(); }
 
   int Generation() const { return generation_; }
 
@@ -57,7 +67,7 @@ class SearchWorker : public std::enable_shared_from_this<SearchWorker> {
   void Wait();
 
  protected:
-  SearchWorker(int generation, SearchCallbacks callbacks, UiDispatcher& dispatcher);
+  SearchWorker(int generation, SearchCallbacks callbacks, UiDispatcher& dispatcher, LifetimeToken owner);
 
   // Starts the worker's thread, which runs Started, Work() and Ended.
   static void Launch(const std::shared_ptr<SearchWorker>& worker);
@@ -75,13 +85,18 @@ class SearchWorker : public std::enable_shared_from_this<SearchWorker> {
  private:
   void Run();
 
+  // A hand-over to the owner that waits for it; dropped once the owner is
+  // gone or, unless `evenWhenCancelled`, the worker was cancelled.
+  void HandOver(const std::function<void()>& work, bool evenWhenCancelled = false);
+
   const int generation_;
   const SearchCallbacks callbacks_;
   UiDispatcher& dispatcher_;
-  // Created with the worker, used by its thread only; Abort closes its
-  // connection from the window's thread, which the client allows.
+  const LifetimeToken owner_;
+  std::stop_source cancel_;  // its token is the client's Cancel
+  std::atomic<bool> soft_stop_{false};
+  // Created with the worker, used by its thread only.
   const std::unique_ptr<HttpClient> client_;
-  std::atomic<bool> stop_{false};
   std::thread thread_;
 };
 

@@ -73,6 +73,7 @@ void HttpClient::ResetResponse() {
   redirect_url_.clear();
   redirect_count_ = 0;
   was_disconnected_ = false;
+  succeeded_ = false;
   error_text_.clear();
 }
 
@@ -192,10 +193,10 @@ bool HttpClient::Perform(const QString& address, QIODevice& sink, Transfer& tran
   redirect_url_ = ResolveLocation(ResponseHeader("Location"), effective);
 
   was_disconnected_ = disconnect_requested_.load();
-  const bool ok = done && result == CURLE_OK && !was_disconnected_ && !transfer.SinkFailed() &&
-                  !transfer.HandlerFailed() && code >= 200 && code < 300;
-  transfer.Finish(ok);
-  if (ok) return true;
+  succeeded_ = done && result == CURLE_OK && !was_disconnected_ && !transfer.SinkFailed() &&
+               !transfer.HandlerFailed() && code >= 200 && code < 300;
+  transfer.Finish(succeeded_);
+  if (succeeded_) return true;
 
   if (was_disconnected_) {
     error_text_ = QStringLiteral("the connection was closed");

@@ -108,6 +108,9 @@ class HttpClient {
   QString RedirectUrl() const { return redirect_url_; }
   // How many Location answers the client followed itself in the last request.
   int RedirectCount() const { return redirect_count_; }
+  // Whether the last request succeeded; already known to the OnWorkEnd
+  // events that end it, so a handler can tell a whole body from a broken one.
+  bool Succeeded() const { return succeeded_; }
   // Whether the last request ended because Disconnect was called.
   bool WasDisconnected() const { return was_disconnected_; }
   // Why the last request failed, for logs; empty after success.
@@ -130,6 +133,7 @@ class HttpClient {
   QString redirect_url_;
   int redirect_count_ = 0;
   bool was_disconnected_ = false;
+  bool succeeded_ = false;
   QString error_text_;
 };
 

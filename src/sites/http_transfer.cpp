@@ -1,11 +1,13 @@
 #include "sites/http_transfer.h"
 
 #include "sites/http_client.h"
+#include "sites/request_address.h"
 #include "sites/transfer_registry.h"
 
 #include <QBuffer>
 #include <QFileDevice>
 
+#include <atomic>
 #include <memory>
 
 namespace tollimar {
@@ -19,6 +21,8 @@ const QString AccountUserAgent = QStringLiteral(
 namespace {
 
 const QString kFormContentType = QStringLiteral("application/x-www-form-urlencoded");
+
+std::atomic<int> page_read_timeout_ms{60000};
 
 bool IsHttpAddress(const QString& address) {
   return address.toLower().startsWith(QLatin1String("http://"));
@@ -39,6 +43,7 @@ bool GetToStream(HttpClient* client, const QString& address, QIODevice& buffer,
   if (!client) {
     own = std::make_unique<HttpClient>();
     own->HandleRedirects = true;
+    own->ReadTimeout = PageReadTimeout();
     client = own.get();
   }
   client->Request.UserAgent = PageUserAgent;
@@ -47,7 +52,7 @@ bool GetToStream(HttpClient* client, const QString& address, QIODevice& buffer,
   bool ok = false;
   {
     ActiveTransferGuard registration(registerForAbort ? client : nullptr);
-    ok = client->Get(address, buffer);
+    ok = client->Get(RequestAddress(address), buffer);
   }
   if (ok) return true;
 
@@ -61,6 +66,8 @@ bool GetToStream(HttpClient* client, const QString& address, QIODevice& buffer,
   if (!own) {
     temporary = std::make_unique<HttpClient>();
     temporary->HandleRedirects = client->HandleRedirects;
+    temporary->ReadTimeout = client->ReadTimeout;
+    temporary->Cancel = client->Cancel;
     temporary->OnWorkBegin = client->OnWorkBegin;
     temporary->OnWork = client->OnWork;
     temporary->OnWorkEnd = client->OnWorkEnd;
@@ -84,6 +91,10 @@ bool GetFollow(HttpClient& client, const QString& address, QIODevice& buffer, in
 }
 
 }  // namespace
+
+int PageReadTimeout() { return page_read_timeout_ms.load(); }
+
+void SetPageReadTimeout(int milliseconds) { page_read_timeout_ms = milliseconds; }
 
 bool HttpGetToStream(HttpClient* client, const QString& address, QIODevice& buffer,
                      bool registerForAbort) {

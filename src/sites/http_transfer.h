@@ -15,18 +15,28 @@ extern const QString AccountUserAgent;
 // Fetches `address` into `buffer` (a sink open for writing: a QBuffer for
 // pages and pictures, a QFile for media). Only "http://" addresses, in any
 // letter case, are fetched; anything else returns false without a request.
+// The address goes out in its RequestAddress form (spaces and letters beyond
+// ASCII percent-encoded).
 //
-// `client` may be null: a client that follows redirects itself is then made
-// for the call. A caller's client gets PageUserAgent, the form content type
+// `client` may be null: a client that follows redirects itself, with the
+// PageReadTimeout, is then made for the call. A caller's client gets PageUserAgent, the form content type
 // and the language "en", and keeps them afterwards. A redirect the client does
 // not follow is fetched from its target by a temporary client that copies the
-// caller's HandleRedirects and progress events but not its cookie store;
+// caller's HandleRedirects, ReadTimeout, Cancel and progress events but not
+// its cookie store;
 // `buffer` is emptied first. A chain of more than HttpClient::MaxRedirects
 // Location answers ends false. With `registerForAbort` the client in use is in
 // ActiveTransfers while it runs, so AbortAllTransfers ends it with false.
 // After a failure `buffer` keeps whatever was read before it.
 bool HttpGetToStream(HttpClient* client, const QString& address, QIODevice& buffer,
                      bool registerForAbort);
+
+// How long a page or picture fetch waits for the next byte before it fails,
+// in milliseconds (60 seconds unless set). The clients of page fetches take
+// it as their ReadTimeout, and so does the client HttpGetToStream makes when
+// it is given none. Media downloads wait as long as their owner lets them.
+int PageReadTimeout();
+void SetPageReadTimeout(int milliseconds);
 
 // The simpler fetch of the update check: the client (the caller's or one made
 // here) follows redirects itself, and a Location it could not follow is

@@ -1,6 +1,6 @@
 #include "sites/video_address.h"
 
-#include "account/page_scraping.h"
+#include "sites/page_scraping.h"
 
 #include <QRegularExpression>
 
@@ -47,26 +47,26 @@ QString IdAfterLongestRun(const QString& text, const QRegularExpression& tail) {
 }
 
 const QRegularExpression& YouTubeWatchTail() {
-  static const QRegularExpression regex = account::BuildPageRegex(Pattern(
+  static const QRegularExpression regex = BuildPageRegex(Pattern(
       {"\\.youtube\\.com", kSpace, kSlash, kSpace, "watch\\?", kSpace, "v", kSpace, "=", kSpace, "(", kWord, ")"}));
   return regex;
 }
 
 const QRegularExpression& YouTubeEmbedTail() {
-  static const QRegularExpression regex = account::BuildPageRegex(
+  static const QRegularExpression regex = BuildPageRegex(
       Pattern({"\\.youtube\\.com", kSpace, kSlash, kSpace, "v", kSpace, kSlash, kSpace, "(", kWord, ")"}));
   return regex;
 }
 
 // The dot inside the domain name matches any character, as it always has.
 const QRegularExpression& GoogleVideoTail() {
-  static const QRegularExpression regex = account::BuildPageRegex(Pattern(
+  static const QRegularExpression regex = BuildPageRegex(Pattern(
       {"\\.google.com", kSpace, kSlash, kSpace, "videoplay\\?", kSpace, "docid", kSpace, "=", kSpace, "(", kWord, ")"}));
   return regex;
 }
 
 const QRegularExpression& YahooVideoTail() {
-  static const QRegularExpression regex = account::BuildPageRegex(Pattern(
+  static const QRegularExpression regex = BuildPageRegex(Pattern(
       {"\\.yahoo\\.com", kSpace, kSlash, kSpace, "watch", kSpace, kSlash, kWord, kSpace, kSlash, kSpace, "(", kWord,
        ")"}));
   return regex;

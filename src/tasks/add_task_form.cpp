@@ -23,7 +23,7 @@ QString FolderPart(const QString& path) { return path.left(path.lastIndexOf(QLat
 
 }  // namespace
 
-QString DownloadTemporaryFolder() { return ProgramFolder() + QStringLiteral("DlTemp/"); }
+QString DownloadTemporaryFolder() { return InDataFolder(QStringLiteral("DlTemp/")); }
 
 QString AddTaskForm::Title() const {
   return IsDownloadPage() ? QStringLiteral("Download Video") : QStringLiteral("Convert Video");

@@ -1,4 +1,4 @@
-#include "convert/conversion_job.h"
+#include "tasks/conversion_job.h"
 #include "tasks/runner_context.h"
 #include "tasks/runner_steps.h"
 

@@ -24,6 +24,7 @@ QString ResolveMediaAddress(RunnerContext& run, const QString& source, CookieSto
   HttpClient resolver;
   resolver.Cancel = run.TaskStop();
   resolver.HandleRedirects = false;
+  resolver.ReadTimeout = PageReadTimeout();
   resolver.CookieManager = cookies;
   return sites::ResolveDownloadLink(&resolver, source, [&run] { return run.TaskIsBreak(); });
 }
@@ -56,6 +57,7 @@ void TransferMedia(RunnerContext& run, const QString& address, std::shared_ptr<C
   {
     auto transfer = std::make_unique<HttpClient>();
     transfer->HandleRedirects = true;
+    transfer->ReadTimeout = static_cast<int>(run.StallTimeout().count());
     transfer->Cancel = run.TaskStop();
     transfer->CookieManager = cookies.get();
     AttachTransferHooks(*transfer, run, TransferStep::Download);
@@ -72,11 +74,9 @@ void TransferMedia(RunnerContext& run, const QString& address, std::shared_ptr<C
   run.Log(QStringLiteral("Vedio download end:") + FormatTimeStamp(end));
 
   // A transfer that brought nothing leaves an earlier file of that name as it was.
-  if (!ok && sink.Device().isOpen() && sink.Device().pos() == 0 && QFile::exists(target)) {
-    sink.Discard();
-    return;
-  }
-  if (sink.Commit()) {
+  const bool keepEarlier = !ok && sink.Device().isOpen() && sink.Device().pos() == 0 && QFile::exists(target);
+  if (keepEarlier) sink.Discard();
+  if (keepEarlier || sink.Commit()) {
     run.Log(QStringLiteral("Downloaded video save to:") + target);
     return;
   }

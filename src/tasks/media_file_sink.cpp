@@ -1,23 +1,61 @@
 #include "tasks/media_file_sink.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace tollimar {
 namespace {
 
-// A new file gets the usual permissions of a document; a replaced one keeps its own.
-QFileDevice::Permissions PermissionsFor(const QString& target) {
-  const QFileInfo existing(target);
-  if (existing.exists()) return existing.permissions();
-  return QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther;
+// What the temporary name adds to the target's name: "." before it and
+// ".XXXXXX.part" after it.
+constexpr qsizetype kTemporaryNameExtra = 13;
+
+// The longest file name the folder takes, in bytes.
+qsizetype NameLimit(const QString& folder) {
+  const long limit = ::pathconf(QFile::encodeName(folder).constData(), _PC_NAME_MAX);
+  return limit > 0 ? static_cast<qsizetype>(limit) : 255;
+}
+
+// `name` cut to at most `bytes` bytes of its file-system form, never inside
+// a UTF-8 sequence.
+QByteArray CutName(const QByteArray& name, qsizetype bytes) {
+  if (name.size() <= bytes) return name;
+  qsizetype end = std::max<qsizetype>(bytes, 0);
+  while (end > 0 && (static_cast<unsigned char>(name[end]) & 0xC0) == 0x80) --end;
+  return name.left(end);
 }
 
 }  // namespace
+
+mode_t ProcessUmask() {
+  // The kernel reports it without changing it; umask() itself would have to
+  // set it, which races with files other threads create meanwhile.
+  QFile status(QStringLiteral("/proc/self/status"));
+  if (status.open(QIODevice::ReadOnly)) {
+    // Files of /proc report no size: read to the end instead of asking atEnd().
+    for (const QByteArray& line : status.readAll().split('\n')) {
+      if (!line.startsWith("Umask:")) continue;
+      bool ok = false;
+      const uint mask = line.mid(6).trimmed().toUInt(&ok, 8);
+      if (ok) return static_cast<mode_t>(mask & 0777);
+    }
+  }
+  return 022;
+}
+
+QString MediaFileSink::TemporaryTemplate(const QString& target) {
+  const QFileInfo info(target);
+  const QByteArray name = CutName(QFile::encodeName(info.fileName()), NameLimit(info.absolutePath()) - kTemporaryNameExtra);
+  return info.absolutePath() + QStringLiteral("/.") + QFile::decodeName(name) + QStringLiteral(".XXXXXX.part");
+}
 
 MediaFileSink::MediaFileSink(const QString& target) : target_(target) {}
 
@@ -31,8 +69,7 @@ bool MediaFileSink::Open() {
     error_ = QStringLiteral("the folder %1 does not exist").arg(target.absolutePath());
     return false;
   }
-  file_.setFileTemplate(target.absolutePath() + QStringLiteral("/.") + target.fileName() +
-                        QStringLiteral(".XXXXXX.part"));
+  file_.setFileTemplate(TemporaryTemplate(target_));
   if (!file_.open()) {
     error_ = file_.errorString();
     return false;
@@ -48,8 +85,14 @@ bool MediaFileSink::Commit() {
     Discard();
     return false;
   }
-  file_.setPermissions(PermissionsFor(target_));
-  if (std::rename(QFile::encodeName(file_.fileName()).constData(), QFile::encodeName(target_).constData()) != 0) {
+  // A replaced file keeps its permissions; a new one gets those any new file
+  // of the user gets (the temporary file was made private).
+  struct stat existing {};
+  const QByteArray targetName = QFile::encodeName(target_);
+  const mode_t mode = ::stat(targetName.constData(), &existing) == 0 ? (existing.st_mode & 07777)
+                                                                       : (0666 & ~ProcessUmask());
+  ::fchmod(file_.handle(), mode);
+  if (std::rename(QFile::encodeName(file_.fileName()).constData(), targetName.constData()) != 0) {
     error_ = QString::fromLocal8Bit(std::strerror(errno));
     Discard();
     return false;

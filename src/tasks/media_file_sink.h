@@ -3,16 +3,24 @@
 #include <QString>
 #include <QTemporaryFile>
 
+#include <sys/types.h>
+
 namespace tollimar {
 
+// The process's file-creation mask, read without changing it.
+mode_t ProcessUmask();
+
 // Where a media transfer writes: a temporary file in the target's folder
-// (".NAME.XXXXXX.part"), filled as the data arrives so memory use stays small
+// (".NAME.XXXXXX.part", NAME shortened when the whole would be longer than
+// the folder allows), filled as the data arrives so memory use stays small
 // whatever the size, which takes the target's place in one rename when the
 // transfer is over, whatever its outcome: a broken-off transfer leaves what
 // had arrived. When the data cannot be written (missing folder, full disk)
 // the temporary file is removed and an older file of the target's name is
 // left as it was. The file is not synced to the disk at the end (a download
 // can be fetched again; waiting for the disk would halve the speed).
+// A new file gets the permissions the user's umask gives new files; a
+// replaced one keeps its own.
 class MediaFileSink {
  public:
   explicit MediaFileSink(const QString& target);
@@ -30,6 +38,9 @@ class MediaFileSink {
   void Discard();
   // Why Open or Commit failed, for the run log.
   QString ErrorText() const { return error_; }
+
+  // The QTemporaryFile template of the temporary file for `target`.
+  static QString TemporaryTemplate(const QString& target);
 
  private:
   QString target_;

@@ -10,10 +10,11 @@ std::unique_ptr<TRunAllTaskThread> TRunAllTaskThread::Start(TaskGridModel& grid,
                                                             const QString& libraryFolder,
                                                             RunnerNotifications notifications,
                                                             UiDispatcher& ui, RunLog& log,
-                                                            LifetimeToken receiver) {
+                                                            LifetimeToken receiver,
+                                                            std::chrono::milliseconds stallTimeout) {
   if (!BeginRun(list)) return nullptr;
   std::unique_ptr<TRunAllTaskThread> runner(
-      new TRunAllTaskThread(grid, list, libraryFolder, std::move(notifications), ui, log, std::move(receiver)));
+      new TRunAllTaskThread(grid, list, libraryFolder, std::move(notifications), ui, log, std::move(receiver), stallTimeout));
   runner->thread_ = std::jthread([raw = runner.get()](std::stop_token stop) {
     raw->context_.SetRunStop(std::move(stop));
     raw->Execute();
@@ -23,8 +24,9 @@ std::unique_ptr<TRunAllTaskThread> TRunAllTaskThread::Start(TaskGridModel& grid,
 
 TRunAllTaskThread::TRunAllTaskThread(TaskGridModel& grid, TaskList& list, const QString& libraryFolder,
                                      RunnerNotifications notifications, UiDispatcher& ui, RunLog& log,
-                                     LifetimeToken receiver)
-    : grid_(grid), context_(grid, list, libraryFolder, std::move(notifications), ui, log, std::move(receiver)) {}
+                                     LifetimeToken receiver, std::chrono::milliseconds stallTimeout)
+    : grid_(grid),
+      context_(grid, list, libraryFolder, std::move(notifications), ui, log, std::move(receiver), stallTimeout) {}
 
 TRunAllTaskThread::~TRunAllTaskThread() {
   thread_.request_stop();

@@ -7,6 +7,7 @@
 #include <QString>
 
 #include <atomic>
+#include <chrono>
 #include <memory>
 #include <thread>
 
@@ -31,13 +32,16 @@ class TRunAllTaskThread {
   // Starts a run of `list` on a new thread: failed and stopped tasks become
   // Ready again, finished ones are skipped. Null when a run of the list is
   // already in progress. `libraryFolder` is where the converter loads its
-  // codec libraries from (the program folder + "LibAV").
+  // codec libraries from (the program folder + "LibAV"). A media transfer
+  // that receives nothing for `stallTimeout` fails; zero (the windows) waits
+  // until the user skips.
   static std::unique_ptr<TRunAllTaskThread> Start(TaskGridModel& grid, TaskList& list,
                                                   const QString& libraryFolder,
                                                   RunnerNotifications notifications,
                                                   UiDispatcher& ui = MainThreadDispatcher(),
                                                   RunLog& log = ProgramRunLog(),
-                                                  LifetimeToken receiver = {});
+                                                  LifetimeToken receiver = {},
+                                                  std::chrono::milliseconds stallTimeout = {});
 
   // Stops a run still in progress and waits for the thread to end. Never
   // destroy a runner from inside one of its notifications: the runner is
@@ -62,7 +66,7 @@ class TRunAllTaskThread {
  private:
   TRunAllTaskThread(TaskGridModel& grid, TaskList& list, const QString& libraryFolder,
                     RunnerNotifications notifications, UiDispatcher& ui, RunLog& log,
-                    LifetimeToken receiver);
+                    LifetimeToken receiver, std::chrono::milliseconds stallTimeout);
   void Execute();
   void RunSteps(const TaskPtr& task);
 

@@ -7,10 +7,11 @@ namespace tollimar {
 
 RunnerContext::RunnerContext(TaskGridModel& grid, TaskList& list, QString libraryFolder,
                              RunnerNotifications notifications, UiDispatcher& ui, RunLog& log,
-                             LifetimeToken receiver)
+                             LifetimeToken receiver, std::chrono::milliseconds stallTimeout)
     : grid_(grid),
       list_(list),
       library_folder_(std::move(libraryFolder)),
+      stall_timeout_(stallTimeout),
       notifications_(std::move(notifications)),
       ui_(ui),
       log_(log),

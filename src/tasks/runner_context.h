@@ -7,6 +7,7 @@
 
 #include <QString>
 
+#include <chrono>
 #include <functional>
 #include <mutex>
 #include <stop_token>
@@ -38,12 +39,15 @@ class RunnerContext {
  public:
   RunnerContext(TaskGridModel& grid, TaskList& list, QString libraryFolder,
                 RunnerNotifications notifications, UiDispatcher& ui, RunLog& log,
-                LifetimeToken receiver = {});
+                LifetimeToken receiver = {}, std::chrono::milliseconds stallTimeout = {});
   RunnerContext(const RunnerContext&) = delete;
   RunnerContext& operator=(const RunnerContext&) = delete;
 
   TaskList& List() { return list_; }
   const QString& LibraryFolder() const { return library_folder_; }
+  // How long a media transfer may receive nothing before it fails; zero:
+  // as long as the owner lets it (until Skip or Stop).
+  std::chrono::milliseconds StallTimeout() const { return stall_timeout_; }
 
   TaskPtr Task() const;
   // Makes `task` current with a fresh stop source of its own.
@@ -97,6 +101,7 @@ class RunnerContext {
   TaskGridModel& grid_;
   TaskList& list_;
   const QString library_folder_;
+  const std::chrono::milliseconds stall_timeout_;
   const RunnerNotifications notifications_;
   UiDispatcher& ui_;
   RunLog& log_;

@@ -54,8 +54,6 @@ QString UploadOptionDefault(const QString& key) {
 
 }  // namespace
 
-QString SettingsFilePath() { return BesideProgram(QStringLiteral("Tollimar.ini")); }
-
 void EnsureRegistryDefaults() {
   RegistryStore store;
   if (!store.CanOpenForWriting()) return;
@@ -67,8 +65,6 @@ void EnsureRegistryDefaults() {
   if (!store.ReadString(key, QStringLiteral("CheckUpdate"))) store.WriteDword(key, QStringLiteral("CheckUpdate"), 1);
 }
 
-bool CanWriteSettings() { return RegistryStore().CanOpenForWriting(); }
-
 QString ReadDefaultDownloadFolder(const QString& fallback) { return ReadFolder(QStringLiteral("Download"), fallback); }
 QString ReadDefaultDownloadFolder() { return ReadDefaultDownloadFolder(CommonVideosFolder()); }
 bool WriteDefaultDownloadFolder(const QString& folder) {
@@ -76,13 +72,13 @@ bool WriteDefaultDownloadFolder(const QString& folder) {
 }
 
 QString ReadDefaultCaptureFolder(const QString& fallback) { return ReadFolder(QStringLiteral("Capture"), fallback); }
-QString ReadDefaultCaptureFolder() { return ReadDefaultCaptureFolder(BesideProgram(QStringLiteral("Capture/"))); }
+QString ReadDefaultCaptureFolder() { return ReadDefaultCaptureFolder(InDataFolder(QStringLiteral("Capture/"))); }
 bool WriteDefaultCaptureFolder(const QString& folder) {
   return GuardedWrite(kDefaultPath, QStringLiteral("Capture"), folder);
 }
 
 QString ReadDefaultSnapshotFolder(const QString& fallback) { return ReadFolder(QStringLiteral("SnapShot"), fallback); }
-QString ReadDefaultSnapshotFolder() { return ReadDefaultSnapshotFolder(BesideProgram(QStringLiteral("SnapShot/"))); }
+QString ReadDefaultSnapshotFolder() { return ReadDefaultSnapshotFolder(InDataFolder(QStringLiteral("SnapShot/"))); }
 bool WriteDefaultSnapshotFolder(const QString& folder) {
   return GuardedWrite(kDefaultPath, QStringLiteral("SnapShot"), folder);
 }
@@ -145,7 +141,11 @@ bool AddAddressToHistory(const QString& address) {
 }
 
 bool RememberAddress(const QString& address) {
-  return AddressHistoryContains(address) || AddAddressToHistory(address);
+  // The store keeps values without surrounding spaces: compare and store
+  // the address as it will read back.
+  const QString stored = address.trimmed();
+  if (stored.isEmpty()) return true;
+  return AddressHistoryContains(stored) || AddAddressToHistory(stored);
 }
 
 bool ClearAddressHistory() {

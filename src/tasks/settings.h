@@ -1,6 +1,7 @@
 #pragma once
 
 #include "account/video_records.h"
+#include "platform/settings_file.h"
 
 #include <QString>
 #include <QStringList>
@@ -8,7 +9,7 @@
 namespace tollimar {
 
 // The program's persistent settings: the profile file "Tollimar.ini" in the
-// program folder and the registry store (RegistryStore, "Tollimar.reg").
+// data folder (SettingsFilePath) and the registry store (RegistryStore, "Tollimar.reg").
 // Every call reads or writes the stores anew; reads never fail (a missing
 // file, section or value gives the default) and failed writes are silent
 // apart from the result. User-interface thread only.
@@ -21,17 +22,10 @@ inline constexpr char AddressHistoryKey[] = "SOFTWARE\\tollimar\\Log";
 inline constexpr char DefaultHelpUrl[] = "http://www.tollimar.example/help/";
 inline constexpr char DefaultHomePage[] = "http://www.tollimar.example/";
 
-QString SettingsFilePath();  // program folder + "Tollimar.ini"
-
 // Writes "HelpURL", "HomePage" and "CheckUpdate" (1) where they are missing;
 // values already there are kept. Does nothing when the registry store cannot
 // be written. Called once at start-up.
 void EnsureRegistryDefaults();
-
-// The write test: whether the registry store can be opened for writing.
-// Every [DefaultPath] and [PopBox] write (and the account store's writes)
-// asks it first and is skipped when it fails; the [Options] writes do not.
-bool CanWriteSettings();
 
 // [DefaultPath]. A folder is stored as given. Writes return whether the
 // value was stored (false when the write test fails).
@@ -39,10 +33,10 @@ QString ReadDefaultDownloadFolder(const QString& fallback);
 QString ReadDefaultDownloadFolder();  // fallback: the videos folder
 bool WriteDefaultDownloadFolder(const QString& folder);
 QString ReadDefaultCaptureFolder(const QString& fallback);
-QString ReadDefaultCaptureFolder();  // fallback: program folder + "Capture/"
+QString ReadDefaultCaptureFolder();  // fallback: data folder + "Capture/"
 bool WriteDefaultCaptureFolder(const QString& folder);
 QString ReadDefaultSnapshotFolder(const QString& fallback);
-QString ReadDefaultSnapshotFolder();  // fallback: program folder + "SnapShot/"
+QString ReadDefaultSnapshotFolder();  // fallback: data folder + "SnapShot/"
 bool WriteDefaultSnapshotFolder(const QString& folder);
 
 // [PopBox]: the selected category index (default 4) and the show flag

@@ -20,9 +20,9 @@ void AttachTransferHooks(HttpClient& client, RunnerContext& run, TransferStep st
     run.RedrawProgress();
     if (run.TaskIsBreak()) sender.Disconnect();
   };
-  client.OnWorkEnd = [&run, download](HttpClient&, WorkMode mode) {
+  client.OnWorkEnd = [&run, download](HttpClient& sender, WorkMode mode) {
     run.FlushProgress();
-    if (download && mode == WorkMode::Read && !run.TaskIsBreak()) {
+    if (download && mode == WorkMode::Read && sender.Succeeded() && !run.TaskIsBreak()) {
       run.SetState(TaskState::Downloaded);
       run.RedrawRow();
     }

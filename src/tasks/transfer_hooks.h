@@ -15,8 +15,9 @@ enum class TransferStep { Download, Upload };
 //   SourceSize); the row is redrawn;
 // - work progresses: WorkPos := bytes so far; the row is redrawn (coalesced);
 //   a task in Break has the client that raised the hook disconnected;
-// - work ends: the last progress value is drawn; in a download read of a task
-//   not in Break the state becomes Downloaded.
+// - work ends: the last progress value is drawn; when a download read
+//   brought the whole body and the task is not in Break, the state becomes
+//   Downloaded (a broken-off body leaves the state to the step).
 void AttachTransferHooks(HttpClient& client, RunnerContext& run, TransferStep step);
 
 }  // namespace tollimar

@@ -49,7 +49,7 @@ bool IsNewer(const QPair<QString, QString>& remote, const VersionList& local) {
 UpdateCheckRequest ProgramUpdateCheckRequest() {
   UpdateCheckRequest request;
   request.local_version_file = BesideProgram(QString::fromLatin1(kLocalVersionFileName));
-  request.copy_folder = ProgramFolder();
+  request.copy_folder = DataFolder();
   return request;
 }
 

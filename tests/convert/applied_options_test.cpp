@@ -143,6 +143,44 @@ TEST_F(AppliedOptions, VolumeScalesTheLevelWith256Unchanged) {
   }
 }
 
+// Bit rates asked for are the bit rates written.
+TEST_F(AppliedOptions, BitRatesReachTheEncoders) {
+  ConversionSettings settings;
+  settings.ComboBox_FileExtChange(OutputFormatItems().at(FindFormatItem(QStringLiteral(".mp3"))));
+  TOutputOptions mp3 = settings.ReadSettings();
+  CompleteForJob(mp3, QDir(folder_.path()).filePath(QStringLiteral("preset.mp3")), QStringLiteral(".mp3"));
+  SetContainerFormat(mp3);
+  ASSERT_EQ(mp3.AudioBitrate, 64000);
+
+  const struct {
+    const char* name;
+    TOutputOptions output;
+    double audio;  // bit/s
+  } audio_cases[] = {
+      {"mp3 preset", mp3, 64000},
+      {"aac at 96k", [this] { auto o = Record(".mp4"); o.AudioBitrate = 96000; return o; }(), 96000},
+      {"extra ab=48k", [this] { auto o = Record(".mp3"); o.ExtOptions = "ab=48k"; return o; }(), 48000},
+  };
+  for (const auto& c : audio_cases) {
+    const ConversionResult result = Convert(TestClip(), c.output);
+    ASSERT_TRUE(result.finished) << c.name << ": " << result.message.toStdString();
+    EXPECT_NEAR(ReadMediaFacts(c.output.FileName).audio_bitrate, c.audio, c.audio * 0.1) << c.name;
+  }
+  // The encoder's rate control undershoots on a short simple clip: the
+  // rates must stay below what was asked and follow it.
+  double measured[2] = {};
+  const int64_t asked[2] = {100000, 400000};
+  for (int i = 0; i < 2; ++i) {
+    TOutputOptions output = Record(QStringLiteral(".mp4"));
+    output.VideoBitrate = asked[i];
+    const ConversionResult result = Convert(TestClip(), output);
+    ASSERT_TRUE(result.finished) << asked[i] << ": " << result.message.toStdString();
+    measured[i] = ReadMediaFacts(output.FileName).video_bitrate;
+    EXPECT_LT(measured[i], asked[i] * 1.25) << asked[i];
+  }
+  EXPECT_GT(measured[1], measured[0] * 2.5) << measured[0] << " and " << measured[1];
+}
+
 TEST_F(AppliedOptions, OlderEncoderNamesReachTodaysEncoders) {
   const struct {
     const char* extension;

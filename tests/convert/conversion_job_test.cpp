@@ -1,7 +1,8 @@
 // The runner's conversion step, driven by a minimal runner.
 
 #include "conversion_harness.h"
-#include "convert/conversion_job.h"
+#include "damaged_media.h"
+#include "tasks/conversion_job.h"
 #include "convert/conversion_settings.h"
 #include "convert/format_list.h"
 #include "media_facts.h"
@@ -9,12 +10,14 @@
 #include "support/file_bytes.h"
 
 #include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 
 #include <QRegularExpression>
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <functional>
 #include <condition_variable>
 #include <future>
 #include <mutex>
@@ -141,32 +144,69 @@ TEST_F(ConversionJob, ADownloadingTaskConvertsTheDownloadedFile) {
   EXPECT_EQ(facts.audio_codec, QStringLiteral("wmav2"));
 }
 
-TEST_F(ConversionJob, SetUpFailuresEndAsConvertFailed) {
+// Every set-up failure ends 302 and says why in the run log, in the form of
+// the converter's own error lines.
+TEST_F(ConversionJob, SetUpFailuresEndAsConvertFailedWithTheirReason) {
   const QString text = QDir(folder_.path()).filePath(QStringLiteral("readme.avi"));
   WriteAll(text, "not a film\n");
+  const QString truncated = QDir(folder_.path()).filePath(QStringLiteral("truncated.mp4"));
+  ASSERT_FALSE(MakeMedia(GeneratedInput(1), truncated).isEmpty());
+  QFile(truncated).resize(QFile(truncated).size() / 3);
 
-  const TaskPtr not_media = ConvertTaskOf(text, QStringLiteral(".mp4"));
-  ASSERT_TRUE(Run(not_media));
-  EXPECT_EQ(SnapshotTask(not_media).State, TaskState::ConvertFailed);
-  EXPECT_TRUE(host_.lines().isEmpty());
-
-  const TaskPtr bad_output = ConvertTaskOf(TestClip(), QStringLiteral(".wav"));
-  bad_output->OutputOptions.AudioCodec = QStringLiteral("pcm_zork");
-  const int refreshes = host_.grid_refreshes();
-  ASSERT_TRUE(Run(bad_output));
-  EXPECT_EQ(SnapshotTask(bad_output).State, TaskState::ConvertFailed);
-  EXPECT_EQ(host_.lines(), QStringList{QStringLiteral("Converted video failed :") + bad_output->ConvertFile});
-  EXPECT_EQ(host_.grid_refreshes(), refreshes + 1);
-  EXPECT_EQ(bad_output->Converter, nullptr);
+  struct Case {
+    const char* name;
+    QString input;
+    QString extension;
+    std::function<void(TOutputOptions&)> change;
+    QString library;
+    const char* reason;       // in the run log
+    bool output_refused;      // "Converted video failed :" comes first
+  };
+  const auto keep = [](TOutputOptions&) {};
+  const Case cases[] = {
+      {"input that is no media", text, ".mp4", keep, PluginFolder(), "readme.avi", false},
+      {"truncated input", truncated, ".mp4", keep, PluginFolder(), "truncated.mp4", false},
+      {"unknown extra option", TestClip(), ".mp4", [](TOutputOptions& o) { o.ExtOptions = "frobnicate=1"; },
+       PluginFolder(), "frobnicate", true},
+      {"codec the container cannot hold", TestClip(), ".flv", [](TOutputOptions& o) { o.AudioCodec = "flac"; },
+       PluginFolder(), "flac", true},
+      {"unwritable output", TestClip(), ".mp4",
+       [this](TOutputOptions& o) { o.FileName = QDir(folder_.path()).filePath("no/such/folder/out.mp4"); },
+       PluginFolder(), "No such file or directory", true},
+      {"encoder that cannot work", TestClip(), ".wav", [](TOutputOptions& o) { o.AudioCodec = "pcm_zork"; },
+       PluginFolder(), "pcm_zork", true},
+  };
+  for (const Case& c : cases) {
+    RecordingHost host;
+    TaskPtr task = ConvertTaskOf(c.input, c.extension);
+    c.change(task->OutputOptions);
+    task->ConvertFile = task->OutputOptions.FileName;
+    auto step = std::async(std::launch::async, [&] { ConvertTask(task, c.library, host); });
+    ASSERT_EQ(step.wait_for(std::chrono::seconds(30)), std::future_status::ready) << c.name;
+    EXPECT_EQ(SnapshotTask(task).State, TaskState::ConvertFailed) << c.name;
+    EXPECT_EQ(task->Converter, nullptr) << c.name;
+    const QStringList lines = host.lines();
+    QStringList expected;
+    if (c.output_refused) expected << QStringLiteral("Converted video failed :") + task->ConvertFile;
+    ASSERT_EQ(lines.size(), expected.size() + 1) << c.name << ": " << lines.join('\n').toStdString();
+    EXPECT_EQ(lines.mid(0, expected.size()), expected) << c.name;
+    EXPECT_TRUE(lines.last().startsWith(QStringLiteral("  #0.1: "))) << c.name << ": " << lines.last().toStdString();
+    EXPECT_TRUE(lines.last().contains(QString::fromLatin1(c.reason))) << c.name << ": " << lines.last().toStdString();
+    if (c.output_refused) {
+      EXPECT_EQ(host.grid_refreshes(), 1) << c.name;
+    }
+  }
 }
 
 TEST_F(ConversionJob, AConverterErrorEndsAsFailed) {
-  const TaskPtr task = ConvertTaskOf(TestClip(), QStringLiteral(".mp4"));
-  task->OutputOptions.FileName = QDir(folder_.path()).filePath(QStringLiteral("no/such/folder/out.mp4"));
+  const QString broken = MakeMedia(GeneratedInput(1), QDir(folder_.path()).filePath(QStringLiteral("broken.avi")),
+                                   QStringLiteral("mpeg4"), QString(), true);
+  ASSERT_GT(DamageAviVideoChunks(broken), 20);
+  const TaskPtr task = ConvertTaskOf(broken, QStringLiteral(".mp4"));
   ASSERT_TRUE(Run(task));
   EXPECT_EQ(SnapshotTask(task).State, TaskState::Failed);
   // The reason reaches the run log even at the quiet log level.
-  const QStringList reasons = host_.lines().filter(QRegularExpression(QStringLiteral("^  #0\\.1: .+")));
+  const QStringList reasons = host_.lines().filter(QRegularExpression(QStringLiteral("^  #0\\.1: .+decoded")));
   EXPECT_EQ(reasons.size(), 1) << host_.lines().join(QLatin1Char('\n')).toStdString();
 }
 

@@ -169,7 +169,8 @@ TEST(Converter, StopAllEndsTheRunningJobAndTheWaitingOnes) {
     EXPECT_FALSE(ends[job].exception);
   }
   lock.unlock();
-  EXPECT_GT(ReadMediaFacts(QDir(folder.path()).filePath(QStringLiteral("long0.mp4"))).duration, 0);
+  // Neither job leaves a file: a stopped job never replaces the output.
+  EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList());
 }
 
 TEST(Converter, ConvertsOnlyThePartAskedFor) {

@@ -30,25 +30,41 @@ Input Open(const QString& path, const char* demuxer = nullptr) {
   return input;
 }
 
-// From the first packet's start to the last packet's end, over all streams;
-// counts the video packets on the way.
-double PacketSpan(AVFormatContext* context, int* video_packets) {
+struct Span {
   double first = std::numeric_limits<double>::max();
   double last = 0;
+  int64_t bytes = 0;
+  void Add(double start, double end) {
+    first = std::min(first, start);
+    last = std::max(last, end);
+  }
+  double Length() const { return last > first ? last - first : 0; }
+  double BitRate() const { return Length() > 0 ? bytes * 8 / Length() : 0; }
+};
+
+// From the first packet's start to the last packet's end, over all streams;
+// counts the video packets and the bytes of each kind of stream on the way.
+double PacketSpan(AVFormatContext* context, MediaFacts* facts) {
+  Span all, video, audio;
   AVPacket* packet = av_packet_alloc();
   while (av_read_frame(context, packet) >= 0) {
     const AVStream* stream = context->streams[packet->stream_index];
-    if (stream->codecpar->codec_type == AVMEDIA_TYPE_VIDEO) ++*video_packets;
+    const AVMediaType type = stream->codecpar->codec_type;
+    if (type == AVMEDIA_TYPE_VIDEO) ++facts->video_packets;
+    Span* kind = type == AVMEDIA_TYPE_VIDEO ? &video : type == AVMEDIA_TYPE_AUDIO ? &audio : nullptr;
+    if (kind) kind->bytes += packet->size;
     const AVRational base = stream->time_base;
     const int64_t start = packet->pts != AV_NOPTS_VALUE ? packet->pts : packet->dts;
     if (start != AV_NOPTS_VALUE) {
-      first = std::min(first, start * av_q2d(base));
-      last = std::max(last, (start + packet->duration) * av_q2d(base));
+      all.Add(start * av_q2d(base), (start + packet->duration) * av_q2d(base));
+      if (kind) kind->Add(start * av_q2d(base), (start + packet->duration) * av_q2d(base));
     }
     av_packet_unref(packet);
   }
   av_packet_free(&packet);
-  return last > first ? last - first : 0;
+  facts->video_bitrate = video.BitRate();
+  facts->audio_bitrate = audio.BitRate();
+  return all.Length();
 }
 
 double SamplePeak(const AVFrame* frame) {
@@ -99,7 +115,7 @@ MediaFacts ReadMediaFacts(const QString& path, const char* demuxer) {
       facts.channels = parameters->ch_layout.nb_channels;
     }
   }
-  facts.duration = PacketSpan(input.get(), &facts.video_packets);
+  facts.duration = PacketSpan(input.get(), &facts);
   return facts;
 }
 

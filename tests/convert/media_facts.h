@@ -19,6 +19,9 @@ struct MediaFacts {
   int channels = 0;
   double duration = 0;  // seconds, from the packets themselves
   int video_packets = 0;
+  // Bits per second of each stream's packets over the stream's own span.
+  double video_bitrate = 0;
+  double audio_bitrate = 0;
 };
 
 // `demuxer` forces the reader, for raw streams whose probe would guess

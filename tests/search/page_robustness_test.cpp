@@ -7,6 +7,8 @@
 
 #include <QFile>
 #include <QRandomGenerator>
+#include "support/test_printers.h"
+
 #include <gtest/gtest.h>
 
 namespace tollimar::search {

@@ -1,6 +1,8 @@
 #include "search/result_page_parser.h"
 
 #include <QFile>
+#include "support/test_printers.h"
+
 #include <gtest/gtest.h>
 
 namespace tollimar::search {
@@ -101,6 +103,7 @@ TEST(EncodeSearchQuery, EncodesWhatTheSiteWouldMisread) {
       {"c# 100%", "c%23+100%25"},
       {"a=b/c?d", "a=b/c?d"},
       {"tab\there", "tab%09here"},
+      {"\"<a>\\^`{b|c}", "%22%3Ca%3E%5C%5E%60%7Bb%7Cc%7D"},
   };
   for (const auto& c : cases) EXPECT_EQ(EncodeSearchQuery(QString::fromUtf8(c.text)), QByteArray(c.encoded)) << c.text;
 }

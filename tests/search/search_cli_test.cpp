@@ -7,6 +7,8 @@
 
 #include <QJsonObject>
 #include <QProcess>
+#include "support/test_printers.h"
+
 #include <gtest/gtest.h>
 
 namespace {

@@ -2,15 +2,21 @@
 #include "search/browse_worker.h"
 #include "search/keyword_search.h"
 #include "search/result_page_parser.h"
+#include "sites/http_transfer.h"
+#include "sites/transfer_registry.h"
 
+#include <QBuffer>
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QThread>
 #include <QTimer>
+#include "support/test_printers.h"
+
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <future>
 
 namespace tollimar::search {
@@ -96,19 +102,35 @@ struct WorkerTest : ::testing::Test {
   }
 };
 
+// The repeat check looks at the first video of the page delivered last, not
+// of the first page.
 TEST_F(WorkerTest, SearchEndsWhenTheSiteRepeatsThePreviousFirstVideo) {
-  ServeYouTube("/results", [](int page) {
-    return page == 1 ? QStringList{"first", "second"} : QStringList{"other", "first"};
-  });
-  auto worker = TSearchWebVideo::Start(SearchSite::YouTube, "cats", false, 7, recorder.Callbacks());
-  ASSERT_TRUE(recorder.RunToEnd(*worker));
-  EXPECT_EQ(recorder.started, 1);
-  ASSERT_EQ(recorder.pages.size(), 1);
-  EXPECT_EQ(Ids(recorder.pages[0]), (QStringList{"first", "second"}));
-  EXPECT_EQ(recorder.generations, QList<int>{7});
-  EXPECT_EQ(recorder.ended, 1);
-  EXPECT_TRUE(recorder.allOnMainThread);
-  EXPECT_EQ(site.RequestCount(), 2);
+  const struct {
+    const char* name;
+    QList<QStringList> served;  // page n (from 1) holds served[n - 1]; later pages repeat the last
+    int delivered;
+    int requests;
+  } cases[] = {
+      {"second page repeats the first", {{"first", "second"}, {"other", "first"}}, 1, 2},
+      {"third page repeats the second",
+       {{"a1", "a2"}, {"b1", "b2"}, {"c1", "b1"}}, 2, 3},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    site.ClearRequests();
+    WorkerRecorder run;
+    const QList<QStringList> served = c.served;
+    ServeYouTube("/results", [served](int page) { return served.at(std::clamp<int>(page, 1, served.size()) - 1); });
+    auto worker = TSearchWebVideo::Start(SearchSite::YouTube, "cats", false, 7, run.Callbacks());
+    ASSERT_TRUE(run.RunToEnd(*worker));
+    EXPECT_EQ(run.started, 1);
+    ASSERT_EQ(run.pages.size(), c.delivered);
+    for (int i = 0; i < c.delivered; ++i) EXPECT_EQ(Ids(run.pages[i]), c.served[i]);
+    EXPECT_EQ(run.generations, QList<int>(c.delivered, 7));
+    EXPECT_EQ(run.ended, 1);
+    EXPECT_TRUE(run.allOnMainThread);
+    EXPECT_EQ(site.RequestCount(), c.requests);
+  }
 }
 
 TEST_F(WorkerTest, SearchDeliversAtMostFiftyPages) {
@@ -281,14 +303,56 @@ TEST_F(WorkerTest, WorkerDroppedByTheWindowStillEndsAndReportsTheEnd) {
   EXPECT_TRUE(recorder.pages.isEmpty());
 }
 
-TEST_F(WorkerTest, AbortEndsAFetchThatNeverFinishes) {
+// Cancel reaches the one worker's transfer through its stop token: it ends
+// within a second, while another search and a registered download go on.
+TEST_F(WorkerTest, CancelEndsOneWorkerWithinASecondAndLeavesOtherTransfersAlone) {
   site.Serve(QLatin1String(kYouTube), QStringLiteral("/results"), FakeResponse::SlowEndless());
-  auto worker = TSearchWebVideo::Start(SearchSite::YouTube, "x", false, 0, recorder.Callbacks());
+  site.Serve(QStringLiteral("media.example"), QStringLiteral("/clip.flv"), FakeResponse::SlowEndless());
+  WorkerRecorder other;
+  auto cancelled = TSearchWebVideo::Start(SearchSite::YouTube, "x", false, 0, recorder.Callbacks());
+  auto going = TSearchWebVideo::Start(SearchSite::YouTube, "y", false, 0, other.Callbacks());
+  std::future<bool> download = std::async(std::launch::async, [] {
+    QBuffer sink;
+    sink.open(QIODevice::WriteOnly);
+    return HttpGetToStream(nullptr, QStringLiteral("http://media.example/clip.flv"), sink, true);
+  });
+  ASSERT_TRUE(WorkerRecorder::Until([&] { return recorder.started == 1 && other.started == 1; }));
+  ASSERT_TRUE(site.WaitForRequests(3));
+
+  const auto asked = std::chrono::steady_clock::now();
+  cancelled->Cancel();
+  ASSERT_TRUE(recorder.RunToEnd(*cancelled));
+  EXPECT_LT(std::chrono::steady_clock::now() - asked, std::chrono::seconds(1));
+  EXPECT_TRUE(recorder.pages.isEmpty());
+  EXPECT_EQ(download.wait_for(std::chrono::milliseconds(300)), std::future_status::timeout);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(other.ended, 0) << "the other search was broken off";
+
+  going->Cancel();
+  ASSERT_TRUE(other.RunToEnd(*going));
+  AbortAllTransfers();
+  EXPECT_FALSE(download.get());
+}
+
+// Nothing is handed to an owner that is gone, and the worker still ends.
+TEST_F(WorkerTest, AWorkerOfAGoneOwnerHandsNothingOver) {
+  std::promise<void> release;
+  std::shared_future<void> released = release.get_future().share();
+  site.Handle(QLatin1String(kYouTube), QStringLiteral("/results"), [released](const RecordedRequest&) {
+    released.wait_for(std::chrono::seconds(20));
+    return FakeResponse::Page(test::YouTubeResultsPage({"a"}));
+  });
+  auto owner = std::make_unique<Lifetime>();
+  auto worker = TSearchWebVideo::Start(SearchSite::YouTube, "x", false, 0, recorder.Callbacks(), MainThreadDispatcher(),
+                                       owner->Token());
   ASSERT_TRUE(WorkerRecorder::Until([&] { return recorder.started == 1; }));
   ASSERT_TRUE(site.WaitForRequests(1));
-  worker->Abort();
-  ASSERT_TRUE(recorder.RunToEnd(*worker));
+  owner.reset();
+  release.set_value();
+  worker->Wait();
+  QCoreApplication::processEvents();
   EXPECT_TRUE(recorder.pages.isEmpty());
+  EXPECT_EQ(recorder.ended, 0);
 }
 
 TEST(BrowseListAddresses, CategoryAllWalksEveryCategoryInTableOrder) {

@@ -1,5 +1,7 @@
 #include "sites/cookie_store.h"
 
+#include "support/test_printers.h"
+
 #include <gtest/gtest.h>
 
 namespace tollimar {

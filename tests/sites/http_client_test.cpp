@@ -8,6 +8,8 @@
 #include <QBuffer>
 #include <QFile>
 #include <QTemporaryDir>
+#include "support/test_printers.h"
+
 #include <gtest/gtest.h>
 
 #include <chrono>

@@ -6,6 +6,8 @@
 #include <QEventLoop>
 #include <QThread>
 #include <QTimer>
+#include "support/test_printers.h"
+
 #include <gtest/gtest.h>
 
 namespace tollimar {

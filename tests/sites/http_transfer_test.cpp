@@ -4,11 +4,14 @@
 #include "sites/cookie_store.h"
 #include "sites/http_client.h"
 #include "sites/progress_log.h"
+#include "sites/request_address.h"
 #include "sites/transfer_registry.h"
 
 #include <QBuffer>
 #include <QFile>
 #include <QTemporaryDir>
+#include "support/test_printers.h"
+
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -268,6 +271,43 @@ TEST_F(HttpTransferTest, PrepareAccountRequestSetsTheAccountFields) {
     EXPECT_EQ(request.Header("Accept-Language"), c.language);
     EXPECT_FALSE(request.HasHeader("Referer"));
   }
+}
+
+TEST(RequestAddress, EncodesWhatMayNotStandInARequestLine) {
+  const struct {
+    const char* address;
+    const char* sent;
+  } cases[] = {
+      {"http://h/a b.flv", "http://h/a%20b.flv"},
+      {"http://h/caf\u00e9/\u6f22.flv", "http://h/caf%C3%A9/%E6%BC%A2.flv"},
+      {"http://h/q?x=\"<1>\"&y={a|b}^`", "http://h/q?x=%22%3C1%3E%22&y=%7Ba%7Cb%7D%5E%60"},
+      {"http://h/tab\there\x7f", "http://h/tab%09here%7F"},
+      // What is encoded already, and what an address may hold, stays.
+      {"http://h/a%20b/c.flv?d=1&e=%2F#f", "http://h/a%20b/c.flv?d=1&e=%2F#f"},
+      {"  http://h/x.flv \r\n", "http://h/x.flv"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(RequestAddress(QString::fromUtf8(c.address)), QString::fromUtf8(c.sent)) << c.address;
+}
+
+TEST_F(HttpTransferTest, AnAddressWithSpacesAndLettersBeyondAsciiReachesTheSiteEncoded) {
+  site_.Serve(kSite, "/my%20clips/caf%C3%A9.flv", FakeResponse::Page("clip"));
+  EXPECT_TRUE(HttpGetToStream(nullptr, Address(QStringLiteral("/my clips/caf\u00e9.flv")), sink_, false));
+  EXPECT_EQ(sink_.data(), "clip");
+}
+
+// A page fetch gives up on a server that stops sending, so no search or
+// resolution waits forever; the caller's own setting wins.
+TEST_F(HttpTransferTest, APageFetchGivesUpOnAStalledServer) {
+  site_.Serve(kSite, "/stalled", FakeResponse::SlowEndless(std::chrono::hours(1), "start"));
+  const int previous = PageReadTimeout();
+  SetPageReadTimeout(200);
+  const auto asked = std::chrono::steady_clock::now();
+  EXPECT_FALSE(HttpGetToStream(nullptr, Address("/stalled"), sink_, false));
+  const auto waited = std::chrono::steady_clock::now() - asked;
+  EXPECT_GE(waited, 200ms);
+  EXPECT_LT(waited, 3s);
+  EXPECT_EQ(sink_.data(), "start");
+  SetPageReadTimeout(previous);
 }
 
 }  // namespace

@@ -5,6 +5,8 @@
 #include "sites/http_client.h"
 #include "sites/transfer_registry.h"
 
+#include "support/test_printers.h"
+
 #include <gtest/gtest.h>
 
 #include <thread>
@@ -51,7 +53,7 @@ struct ResolveCase {
   int requests;  // how many requests the resolution sends
 };
 
-void PrintTo(const ResolveCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const ResolveCase& c, std::ostream* os) { *os << test::CaseLabel(c.name); }
 
 class ResolveDownloadLinkTest : public ::testing::TestWithParam<ResolveCase> {};
 

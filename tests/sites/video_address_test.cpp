@@ -1,5 +1,7 @@
 #include "sites/video_address.h"
 
+#include "support/test_printers.h"
+
 #include <gtest/gtest.h>
 
 namespace tollimar::sites {
@@ -15,7 +17,7 @@ struct ClassifyCase {
   const char* sourceExt;
 };
 
-void PrintTo(const ClassifyCase& c, std::ostream* os) { *os << c.address; }
+void PrintTo(const ClassifyCase& c, std::ostream* os) { *os << test::CaseLabel(c.address); }
 
 class ClassifyTest : public ::testing::TestWithParam<ClassifyCase> {};
 
@@ -96,6 +98,8 @@ struct TitleCase {
   const char* title;
   const char* expected;
 };
+
+void PrintTo(const TitleCase& c, std::ostream* os) { *os << test::CaseLabel(c.title); }
 
 class FileNameFromTitleTest : public ::testing::TestWithParam<TitleCase> {};
 

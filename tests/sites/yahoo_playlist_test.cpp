@@ -1,5 +1,7 @@
 #include "sites/yahoo_playlist.h"
 
+#include "support/test_printers.h"
+
 #include <gtest/gtest.h>
 
 namespace tollimar::sites {
@@ -14,7 +16,7 @@ struct PlaylistCase {
   const char* value;  // MediaUrl for a stream, NextPlaylist for a playlist
 };
 
-void PrintTo(const PlaylistCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const PlaylistCase& c, std::ostream* os) { *os << test::CaseLabel(c.name); }
 
 class ReadYahooPlaylistTest : public ::testing::TestWithParam<PlaylistCase> {};
 

@@ -10,6 +10,8 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include "support/test_printers.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>

@@ -1,5 +1,7 @@
 #include "tasks/format_size.h"
 
+#include "support/test_printers.h"
+
 #include <gtest/gtest.h>
 
 namespace tollimar {

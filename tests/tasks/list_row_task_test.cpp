@@ -1,5 +1,7 @@
 #include "tasks/list_row_task.h"
 
+#include "support/test_printers.h"
+
 #include <gtest/gtest.h>
 
 namespace tollimar {

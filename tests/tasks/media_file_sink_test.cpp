@@ -5,10 +5,13 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include "support/test_printers.h"
+
 #include <gtest/gtest.h>
 
 #include <csignal>
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 namespace tollimar {
 namespace {
@@ -74,6 +77,69 @@ TEST(MediaFileSink, DataThatCannotBeWrittenLeavesTheOlderFileAndNoTemporaryFile)
   EXPECT_FALSE(sink.ErrorText().isEmpty());
   EXPECT_EQ(ReadAll(target), "older download");
   EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"video.flv"});
+}
+
+// Names up to the longest the file system takes can be downloaded, although
+// the temporary name beside them is longer.
+TEST(MediaFileSink, NamesUpToTheLongestAllowedCanBeWritten) {
+  struct Case {
+    const char* what;
+    QString name;
+  };
+  const Case cases[] = {
+      {"243 bytes", QString(239, QLatin1Char('n')) + QStringLiteral(".flv")},
+      {"250 bytes", QString(246, QLatin1Char('n')) + QStringLiteral(".flv")},
+      {"255 bytes", QString(251, QLatin1Char('n')) + QStringLiteral(".flv")},
+      {"255 bytes, mostly two-byte letters", QString(125, QChar(0xE9)) + QStringLiteral("a.flv")},
+      {"254 bytes, mostly three-byte letters", QString(83, QChar(0x6F22)) + QStringLiteral("a.flv")},
+  };
+  for (const Case& c : cases) {
+    QTemporaryDir folder;
+    const QString target = folder.filePath(c.name);
+    MediaFileSink sink(target);
+    ASSERT_TRUE(sink.Open()) << c.what << ": " << sink.ErrorText().toStdString();
+    sink.Device().write("data");
+    ASSERT_TRUE(sink.Commit()) << c.what << ": " << sink.ErrorText().toStdString();
+    EXPECT_EQ(ReadAll(target), "data") << c.what;
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList{c.name}) << c.what;
+  }
+}
+
+// Sets the process's umask for the object's lifetime.
+class ScopedUmask {
+ public:
+  explicit ScopedUmask(mode_t mask) : previous_(::umask(mask)) {}
+  ~ScopedUmask() { ::umask(previous_); }
+
+ private:
+  mode_t previous_;
+};
+
+TEST(MediaFileSink, ANewFileTakesItsPermissionsFromTheUmaskAndAReplacedOneKeepsItsOwn) {
+  struct Case {
+    mode_t umask;
+    mode_t existing;  // 0: no earlier file
+    mode_t expected;
+  };
+  const Case cases[] = {
+      {022, 0, 0644}, {077, 0, 0600}, {002, 0, 0664}, {027, 0, 0640}, {077, 0664, 0664}, {022, 0600, 0600},
+  };
+  for (const Case& c : cases) {
+    QTemporaryDir folder;
+    const QString target = folder.filePath(QStringLiteral("video.flv"));
+    if (c.existing) {
+      WriteAll(target, "older");
+      ASSERT_EQ(::chmod(QFile::encodeName(target).constData(), c.existing), 0);
+    }
+    ScopedUmask mask(c.umask);
+    EXPECT_EQ(ProcessUmask(), c.umask);
+    MediaFileSink sink(target);
+    ASSERT_TRUE(sink.Open());
+    ASSERT_TRUE(sink.Commit());
+    struct stat written {};
+    ASSERT_EQ(::stat(QFile::encodeName(target).constData(), &written), 0);
+    EXPECT_EQ(written.st_mode & 07777, c.expected) << std::oct << "umask " << c.umask << ", earlier " << c.existing;
+  }
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "tasks/progress_rate.h"
 
+#include "support/test_printers.h"
+
 #include <gtest/gtest.h>
 
 #include <limits>

@@ -1,5 +1,7 @@
 #include "tasks/redraw_throttle.h"
 
+#include "support/test_printers.h"
+
 #include <gtest/gtest.h>
 
 #include <string>

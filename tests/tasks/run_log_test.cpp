@@ -1,5 +1,7 @@
 #include "tasks/run_log.h"
 
+#include "support/test_printers.h"
+
 #include <gtest/gtest.h>
 
 #include <thread>

@@ -3,9 +3,14 @@
 
 #include "tasks/task_grid.h"
 
+#include "sites/http_transfer.h"
+
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+
+#include <algorithm>
+#include <set>
 
 namespace tollimar::test {
 namespace {
@@ -33,6 +38,7 @@ TEST_F(RunnerDownload, TheTransferOutcomeDecidesTheStateAndWhatArrivedIsKept) {
       {"not found", FakeResponse::Status(404, "no such video"), TaskState::DownloadFailed, QByteArray()},
   };
   for (const Case& c : cases) {
+    states_.clear();
     site_.Serve(kMediaHost, "/case.flv", c.answer);
     const QString file = PathOf(QString::fromLatin1(c.name) + QStringLiteral(".flv"));
     QFile::remove(file);
@@ -44,6 +50,10 @@ TEST_F(RunnerDownload, TheTransferOutcomeDecidesTheStateAndWhatArrivedIsKept) {
     EXPECT_EQ(record.MediaUrl, QStringLiteral("http://media.example/case.flv")) << c.name;
     EXPECT_TRUE(LogHas(QStringLiteral("Downloaded video save to:") + file)) << c.name;
     EXPECT_TRUE(record.DownloadStart.isValid() && record.DownloadEnd >= record.DownloadStart) << c.name;
+    if (c.state != TaskState::Downloaded) {
+      EXPECT_EQ(std::count(states_.begin(), states_.end(), TaskState::Downloaded), 0)
+          << c.name << ": a failed transfer never shows Downloaded";
+    }
   }
 }
 
@@ -56,6 +66,7 @@ TEST_F(RunnerDownload, AFailedTransferThatBroughtNothingKeepsAnEarlierFile) {
   EXPECT_EQ(StateOf(task), TaskState::DownloadFailed);
   EXPECT_EQ(ReadAll(file), "a complete earlier download");
   EXPECT_TRUE(LogHas(QStringLiteral("Vedio download failed:HTTP status 404")));
+  EXPECT_TRUE(LogHas(QStringLiteral("Downloaded video save to:") + file));
   EXPECT_EQ(QDir(dir_.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"earlier.flv"});
 }
 
@@ -183,6 +194,78 @@ TEST_F(RunnerDownload, ProgressRedrawsAreCoalescedAndTheLastValueIsDrawn) {
   const double seconds = clock.elapsed() / 1000.0;
   EXPECT_LE(draws, 20 * seconds + 4) << draws << " draws in " << seconds << " s";
   EXPECT_EQ(last_drawn, big.BodyLength()) << "the last progress value must be drawn";
+}
+
+// Skip breaks the task before it ends the task's transfer, so the transfer's
+// failure is never taken for the task's: every skipped task shows Break, and
+// no task ever shows Downloaded on the way.
+TEST_F(RunnerDownload, EverySkipEndsItsTaskInBreak) {
+  site_.Serve(kMediaHost, "/endless.flv", FakeResponse::SlowEndless(std::chrono::milliseconds(5)));
+  constexpr int kTasks = 60;
+  std::vector<TaskPtr> tasks;
+  for (int i = 0; i < kTasks; ++i)
+    tasks.push_back(AddDownload(QStringLiteral("http://media.example/endless.flv"), QStringLiteral("skip%1.flv").arg(i)));
+  std::set<const TzelTaskItem*> skipped;
+  RunnerNotifications hooks;
+  hooks.TaskDrawn = [&](const TaskPtr& task) {
+    const TzelTaskItem record = SnapshotTask(task);
+    if (record.State == TaskState::Downloading && record.WorkPos > 0 && skipped.insert(task.get()).second)
+      runner_->Skip();
+  };
+  RunToEnd(hooks, std::chrono::seconds(60));
+  EXPECT_EQ(skipped.size(), static_cast<size_t>(kTasks));
+  for (int i = 0; i < kTasks; ++i) EXPECT_EQ(ShownState(tasks[i]), QStringLiteral("Break")) << "task " << i;
+  EXPECT_EQ(std::count(states_.begin(), states_.end(), TaskState::Downloaded), 0);
+  EXPECT_EQ(std::count(states_.begin(), states_.end(), TaskState::DownloadFailed), 0);
+  EXPECT_EQ(log_.Lines().filter(QStringLiteral("Downloaded video save to:")).size(), kTasks);
+}
+
+// A server that stops sending ends the run's wait: the resolver's page fetch
+// after the page time-out, the media transfer after the runner's stall
+// time-out; what arrived of the media is kept.
+TEST_F(RunnerDownload, AStalledServerFailsTheTaskAfterItsTimeOut) {
+  struct Case {
+    const char* name;
+    QString source;
+    int state;
+    QString logLine;
+  };
+  const FakeResponse stalled = FakeResponse::SlowEndless(std::chrono::hours(1), "FLV stalled");
+  site_.Serve(kMediaHost, "/stalled.flv", stalled);
+  site_.Serve(QStringLiteral("www.youtube.com"), "/watch", stalled);
+  const Case cases[] = {
+      {"media", QStringLiteral("http://media.example/stalled.flv"), TaskState::DownloadFailed,
+       QStringLiteral("Vedio download failed:nothing received for 300 ms")},
+      {"page", QStringLiteral("http://www.youtube.com/watch?v=abc"), TaskState::Failed, QString()},
+  };
+  const int pageTimeout = PageReadTimeout();
+  SetPageReadTimeout(300);
+  stall_timeout_ = std::chrono::milliseconds(300);
+  for (const Case& c : cases) {
+    log_.Clear();
+    const QString file = PathOf(QString::fromLatin1(c.name) + QStringLiteral(".flv"));
+    const TaskPtr task = AddDownload(c.source, file);
+    QElapsedTimer clock;
+    clock.start();
+    RunToEnd({}, std::chrono::seconds(10));
+    EXPECT_LT(clock.elapsed(), 5000) << c.name;
+    EXPECT_EQ(StateOf(task), c.state) << c.name;
+    if (!c.logLine.isEmpty()) {
+      EXPECT_TRUE(LogHas(c.logLine)) << c.name << ": " << log_.Lines().join(QLatin1Char('\n')).toStdString();
+      EXPECT_EQ(ReadAll(file), "FLV stalled") << c.name;
+    }
+  }
+  SetPageReadTimeout(pageTimeout);
+}
+
+// Addresses are sent percent-encoded where they hold what may not stand in
+// a request line.
+TEST_F(RunnerDownload, AnAddressWithSpacesAndLettersBeyondAsciiIsFetched) {
+  site_.Serve(kMediaHost, "/my%20clips/caf%C3%A9%22.flv", FakeResponse::Page(kBody, "video/x-flv"));
+  const TaskPtr task = AddDownload(QStringLiteral("http://media.example/my clips/caf\u00e9\".flv"), QStringLiteral("cafe.flv"));
+  RunToEnd();
+  EXPECT_EQ(StateOf(task), TaskState::Downloaded);
+  EXPECT_EQ(ReadAll(PathOf(QStringLiteral("cafe.flv"))), kBody);
 }
 
 }  // namespace

@@ -48,7 +48,8 @@ void RunnerTest::RunToEnd(const RunnerNotifications& hooks, std::chrono::millise
     if (hooks.RunEnded) hooks.RunEnded();
     loop.quit();
   };
-  runner_ = TRunAllTaskThread::Start(grid_, list_, library_folder_, notifications, MainThreadDispatcher(), log_);
+  runner_ = TRunAllTaskThread::Start(grid_, list_, library_folder_, notifications, MainThreadDispatcher(), log_, {},
+                                     stall_timeout_);
   ASSERT_TRUE(runner_);
   QTimer::singleShot(timeout, &loop, &QEventLoop::quit);
   loop.exec();

@@ -12,6 +12,8 @@
 #include "tasks/task_list.h"
 
 #include <QTemporaryDir>
+#include "support/test_printers.h"
+
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -52,6 +54,7 @@ class RunnerTest : public ::testing::Test {
   std::vector<int> states_;  // every state-changed notification, in order
   int runs_ended_ = 0;
   QString library_folder_;  // where conversions load the converter from
+  std::chrono::milliseconds stall_timeout_{};  // of the runner's media transfers
 };
 
 }  // namespace tollimar::test

@@ -8,6 +8,8 @@
 
 #include <QFile>
 #include <QRegularExpression>
+#include "support/test_printers.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -179,7 +181,10 @@ TEST(AddressHistory, KeepsEachExactAddressOnceInOrder) {
   const QString a = QStringLiteral("http://www.youtube.com/watch?v=AbC");
   const QString lower = QStringLiteral("http://www.youtube.com/watch?v=abc");
   const QString b = QStringLiteral("http://video.google.com/videoplay?docid=1");
-  for (const QString& address : {a, b, a, lower, b}) EXPECT_TRUE(RememberAddress(address));
+  // Spaces around a typed address are not part of it: it is kept once.
+  const QString spaced = QStringLiteral("  ") + b + QStringLiteral(" \t");
+  for (const QString& address : {a, b, a, lower, b, spaced, spaced, QStringLiteral(" ") + a})
+    EXPECT_TRUE(RememberAddress(address));
   EXPECT_EQ(ReadAddressHistory(), QStringList({a, b, lower}));
   EXPECT_TRUE(AddressHistoryContains(lower));
   EXPECT_FALSE(AddressHistoryContains(QStringLiteral("http://www.youtube.com/watch?v=ABC")));

@@ -10,6 +10,8 @@
 #include <QJsonObject>
 #include <QProcess>
 #include <QTemporaryDir>
+#include "support/test_printers.h"
+
 #include <gtest/gtest.h>
 
 #include <csignal>
@@ -126,6 +128,10 @@ TEST_F(TaskCommands, BadInputGivesAClearMessageAndTheRightExitCode) {
       {"input that is not media", {"convert", Path("notes.avi"), "-o", Path("notes.mp4")}, 1,
        "task 1 ended \"Convert Failed\""},
       {"upload without a title", {"upload", Path("notes.avi"), "--user", "u", "--password", "p"}, 2, "Title ?"},
+      {"stall time-out of no seconds", {"download", "http://media.example/clip.flv", "--stall-timeout", "0"}, 2,
+       "--stall-timeout needs a number of seconds"},
+      {"stall time-out that is no number", {"download", "http://media.example/clip.flv", "--stall-timeout", "x"}, 2,
+       "--stall-timeout needs a number of seconds"},
       {"unknown category",
        {"upload", Path("notes.avi"), "--user", "u", "--password", "p", "--title", "t", "--tags", "k",
         "--category", "Cooking", "--description", "d"},
@@ -212,6 +218,26 @@ TEST_F(TaskCommands, UploadingSeveralFilesTitlesEachWithItsFileName) {
   EXPECT_TRUE(infoPosts[1].contains("allow_ratings=No"));
 }
 
+TEST_F(TaskCommands, UploadCategoryNamesIgnoreLetterCase) {
+  const QString main = QStringLiteral("www.youtube.com");
+  site_.Serve(main, "/signup", FakeResponse::Redirect("/index", 303).WithCookie("LOGIN_INFO=in; path=/; domain=.youtube.com"));
+  site_.Serve(main, "/my_videos_upload", FakeResponse::Page("<input name=\"upload_key\" value=\"KEY-1\">"));
+  site_.Serve(main, "/my_videos_edit2", FakeResponse::Page("saved"));
+  site_.Serve(QStringLiteral("uploads.youtube.com"), "/my_videos_post_json",
+              FakeResponse::Redirect("http://www.youtube.com/my_videos_upload?video_id=V1", 303));
+  WriteAll(Path(QStringLiteral("song.avi")), QByteArray(500, 's'));
+  const CliRun run = Run({"--json", "upload", Path("song.avi"), "--user", "joe", "--password", "pw", "--title",
+                          " My song ", "--tags", "la", "--category", "music", "--description", "d", "--private"});
+  EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
+  QList<QByteArray> infoPosts;
+  for (const RecordedRequest& request : site_.RequestsTo(main, "/my_videos_edit2"))
+    if (request.method == "POST") infoPosts.append(request.body);
+  ASSERT_EQ(infoPosts.size(), 1);
+  EXPECT_TRUE(infoPosts[0].contains("field_myvideo_title=My%20song&")) << infoPosts[0].toStdString();
+  EXPECT_TRUE(infoPosts[0].contains("field_myvideo_categories=10&"));
+  EXPECT_TRUE(infoPosts[0].contains("field_privacy=private&"));
+}
+
 TEST_F(TaskCommands, AnInterruptStopsTheRunKeepsThePartialDownloadAndExits130) {
   site_.Serve(QStringLiteral("media.example"), "/endless.flv",
               FakeResponse::SlowEndless(std::chrono::milliseconds(5), QByteArray(1024, 'x')));
@@ -235,6 +261,21 @@ TEST_F(TaskCommands, AnInterruptStopsTheRunKeepsThePartialDownloadAndExits130) {
   ASSERT_EQ(tasks.size(), 1);
   EXPECT_EQ(tasks[0]["StateName"].toString(), QStringLiteral("Break"));
   EXPECT_GT(QFile(file).size(), 0) << "the partial download is kept";
+}
+
+// Without --stall-timeout a stalled server keeps a download waiting until it
+// is interrupted; with it the download fails and what arrived is kept.
+TEST_F(TaskCommands, AStallTimeOutEndsADownloadFromAServerThatStoppedSending) {
+  site_.Serve(QStringLiteral("media.example"), "/stalled.flv",
+              FakeResponse::SlowEndless(std::chrono::hours(1), "FLV first piece"));
+  const QString file = Path(QStringLiteral("stalled.flv"));
+  const CliRun run = Run({"--json", "download", "http://media.example/stalled.flv", "-o", file, "--stall-timeout", "0.3"});
+  EXPECT_EQ(run.exitCode, 1) << run.err.toStdString();
+  EXPECT_TRUE(run.out.contains(QStringLiteral("Vedio download failed:nothing received for 300 ms"))) << run.out.toStdString();
+  const QList<QJsonObject> tasks = Tasks(run.json);
+  ASSERT_EQ(tasks.size(), 1);
+  EXPECT_EQ(tasks[0].value(QStringLiteral("StateName")).toString(), QStringLiteral("Download Failed"));
+  EXPECT_EQ(ReadAll(file), "FLV first piece");
 }
 
 }  // namespace

@@ -10,6 +10,8 @@
 #include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <QThread>
+#include "support/test_printers.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>

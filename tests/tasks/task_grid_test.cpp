@@ -1,5 +1,7 @@
 #include "tasks/task_grid.h"
 
+#include "support/test_printers.h"
+
 #include <gtest/gtest.h>
 
 namespace tollimar {

@@ -2,6 +2,8 @@
 #include "tasks/task_list.h"
 
 #include <QStringList>
+#include "support/test_printers.h"
+
 #include <gtest/gtest.h>
 
 #include <chrono>

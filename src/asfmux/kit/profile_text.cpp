@@ -1,6 +1,7 @@
 #include "kit/profile_text.h"
 
 #include "kit/errno_result.h"
+#include "profile/data_folder.h"
 
 #include <dlfcn.h>
 #include <unistd.h>
@@ -70,5 +71,7 @@ std::string ModuleProgramFolder() {
   if (folder.empty() || folder.back() != '/') folder += '/';
   return folder;
 }
+
+std::string ModuleDataFolder() { return profile::DataFolderFor(ModuleProgramFolder()); }
 
 }  // namespace tollimar::mux

@@ -33,9 +33,12 @@ class ProfileText {
   profile::ProfileLines lines_;
 };
 
-// The folder the module keeps its registry store in, with a trailing "/":
-// TOLLIMAR_HOME when set, otherwise the folder of the module file itself.
+// The folder of the module file itself (TOLLIMAR_HOME when set), with a
+// trailing "/".
 std::string ModuleProgramFolder();
+// The folder the module keeps its registry store in: the program's own data
+// folder rule applied to the module's folder.
+std::string ModuleDataFolder();
 // Path of the module file this code is linked into.
 std::string ModuleFilePath();
 

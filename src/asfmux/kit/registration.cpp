@@ -58,7 +58,7 @@ std::string FilterSection(const CLSID& clsid) {
 }
 
 HRESULT AMovieDllRegisterServer2(const FactoryTable& table, BOOL do_register) {
-  const std::string path = ModuleProgramFolder() + kRegistryStoreName;
+  const std::string path = ModuleDataFolder() + kRegistryStoreName;
   ProfileText store;
   HRESULT hr = ProfileText::Load(path, &store);
   if (FAILED(hr)) return hr;

@@ -1,5 +1,6 @@
 // tollimar-cli accounts: the remembered video-site accounts.
 
+#include "account/account_passwords.h"
 #include "account/account_store.h"
 #include "account/password_cipher.h"
 #include "cli/command_registry.h"
@@ -42,15 +43,10 @@ void PrintOk(const CommandContext& context, bool ok) {
 
 int SaveAccount(const CommandContext& context, const QString& userName, const QString& password) {
   if (account::TrimAccountName(userName).isEmpty()) return UsageError(context, QStringLiteral("the user name is empty"));
-  const QString encrypted = account::EncryptPassword(password, account::AccountKeyText(userName));
-  account::SaveAccount(userName, encrypted);
-  const bool ok = StoredPasswordOf(userName) == encrypted;
-  if (!ok)
-    PrintError(QStringLiteral("tollimar-cli accounts: the account \"%1\" could not be saved "
-                              "(the settings cannot be written here, or the name cannot be a settings key)")
-                   .arg(userName));
-  PrintOk(context, ok);
-  return ok ? kExitOk : kExitFailed;
+  const Result saved = account::SaveAccountPassword(userName, password);
+  if (!saved) PrintError(QStringLiteral("tollimar-cli accounts: ") + saved.Error());
+  PrintOk(context, saved.IsOk());
+  return saved ? kExitOk : kExitFailed;
 }
 
 int DeleteAccount(const CommandContext& context, const QString& userName) {

@@ -3,11 +3,13 @@
 #include "account/account_command_line.h"
 #include "cli/account_sign_in.h"
 #include "account/my_videos.h"
-#include "account/sharing_options.h"
+#include "account/category_choice.h"
+#include "account/video_info_form.h"
 #include "cli/command_registry.h"
 #include "cli/exit_codes.h"
 #include "cli/options.h"
 #include "cli/output.h"
+#include "cli/sharing_options.h"
 #include "sites/cookie_store.h"
 
 #include <QJsonObject>
@@ -25,66 +27,46 @@ const QCommandLineOption kDescription(QStringLiteral("description"), QStringLite
                                       QStringLiteral("D"));
 const QCommandLineOption kPublic(QStringLiteral("public"), QStringLiteral("Make the video public."));
 
-// The category code of a name, letter case ignored; empty when unknown.
-QString CategoryCode(const QString& name) {
-  const RVideoItemCodeTable& table = VideoCategories();
-  const auto pair = std::find_if(table.cbegin(), table.cend(), [&](const RVideoItemCode& entry) {
-    return entry.Name.compare(name.trimmed(), Qt::CaseInsensitive) == 0;
-  });
-  return pair == table.cend() ? QString() : pair->Code;
-}
-
-QString CategoryNames() {
-  QStringList names;
-  for (const RVideoItemCode& entry : VideoCategories()) names.append(QLatin1Char('"') + entry.Name + QLatin1Char('"'));
-  return names.join(QStringLiteral(", "));
-}
-
-// What the edit form shows for the opened record, with the changes given on
-// the command line: the privacy is one of the two choices, a category code
-// outside the list is no category, and the texts are trimmed. The sharing
-// options were checked before signing in.
-RYoutubeUploadParameter EnteredValues(const QCommandLineParser& parser, const RYoutubeUploadParameter& opened) {
-  RYoutubeUploadParameter entered = opened;
-  const bool isPrivate = opened.Privacy.compare(QLatin1String("private"), Qt::CaseInsensitive) == 0;
-  entered.Privacy = isPrivate ? QStringLiteral("private") : QStringLiteral("public");
-  entered.Category = NameOfCode(VideoCategories(), opened.Category).isEmpty() ? QString() : opened.Category;
-  if (parser.isSet(kTitle)) entered.Title = parser.value(kTitle);
-  if (parser.isSet(kTags)) entered.Keywords = parser.value(kTags);
-  if (parser.isSet(kDescription)) entered.Description = parser.value(kDescription);
-  if (parser.isSet(kCategory)) entered.Category = CategoryCode(parser.value(kCategory));
-  if (parser.isSet(kPublic)) entered.Privacy = QStringLiteral("public");
+// The form opened with what the site shows, changed as the command line
+// says. The sharing options were checked before signing in.
+void EnterChanges(const QCommandLineParser& parser, account::VideoInfoForm& form) {
+  if (parser.isSet(kTitle)) form.Edit_Title = parser.value(kTitle);
+  if (parser.isSet(kTags)) form.Edit_Keyword = parser.value(kTags);
+  if (parser.isSet(kDescription)) form.Memo_Description = parser.value(kDescription);
+  if (parser.isSet(kCategory)) form.ComboBox_Category = parser.value(kCategory);
+  if (parser.isSet(kPublic)) form.Sharing.BroadcastOptions = QStringLiteral("public");
   QString unused;
-  account::ApplySharingOptions(parser, entered, unused);
-  entered.Title = entered.Title.trimmed();
-  entered.Keywords = entered.Keywords.trimmed();
-  return entered;
+  ChooseSharingOptions(parser, form.Sharing, unused);
 }
 
-// The checks of the edit form, in its order; empty when all pass.
-QString MissingValue(const RYoutubeUploadParameter& entered) {
-  if (entered.Title.isEmpty()) return QStringLiteral("Title ? (give --title)");
-  if (entered.Keywords.isEmpty()) return QStringLiteral("Tags ? (give --tags)");
-  if (entered.Category.isEmpty()) return QStringLiteral("Category ? (give --category)");
-  if (entered.Description.isEmpty()) return QStringLiteral("Description ? (give --description)");
-  return QString();
+// What the command line can do about the field a check names.
+QString HintFor(account::VideoInfoField field) {
+  switch (field) {
+    case account::VideoInfoField::Edit_Title: return QStringLiteral("give --title");
+    case account::VideoInfoField::Edit_Keyword: return QStringLiteral("give --tags");
+    case account::VideoInfoField::ComboBox_Category: return QStringLiteral("give --category");
+    case account::VideoInfoField::Memo_Description: return QStringLiteral("give --description");
+    case account::VideoInfoField::None: break;
+  }
+  return {};
 }
 
 int RunEdit(CommandContext& context) {
   QCommandLineParser parser;
   parser.addOptions(account::AccountCommandLineOptions());
   parser.addOptions({kTitle, kTags, kCategory, kDescription, kPublic});
-  parser.addOptions(account::SharingCommandLineOptions());
+  parser.addOptions(SharingCommandLineOptions());
   parser.addPositionalArgument(QStringLiteral("VIDEO_ID"), QStringLiteral("Id of the video to edit."));
   if (auto code = ParseCommandLine(context, parser)) return *code;
   if (parser.positionalArguments().size() != 1) return UsageError(context, QStringLiteral("give one VIDEO_ID"));
-  if (parser.isSet(kCategory) && CategoryCode(parser.value(kCategory)).isEmpty())
-    return UsageError(context, QStringLiteral("unknown category \"%1\"; one of %2").arg(parser.value(kCategory), CategoryNames()));
+  if (parser.isSet(kCategory) && account::CategoryCodeOfName(parser.value(kCategory)).isEmpty())
+    return UsageError(context, QStringLiteral("unknown category \"%1\"; one of %2")
+                                   .arg(parser.value(kCategory), account::QuotedCategoryNames()));
   if (parser.isSet(kPublic) && parser.isSet(QStringLiteral("private")))
     return UsageError(context, QStringLiteral("--public and --private exclude each other"));
   QString error;
-  RYoutubeUploadParameter probe;
-  if (!account::ApplySharingOptions(parser, probe, error)) return UsageError(context, error);
+  account::SharingChoices probe;
+  if (!ChooseSharingOptions(parser, probe, error)) return UsageError(context, error);
 
   CookieStore store;
   if (auto code = SignInOrExitCode(context, parser, store)) return *code;
@@ -96,15 +78,16 @@ int RunEdit(CommandContext& context) {
     PrintError(QStringLiteral("tollimar-cli edit: video \"%1\" is not in the account's list").arg(videoId));
     return kExitFailed;
   }
-  const RYoutubeUploadParameter opened = account::OpenVideoEdit(store, *row);
-  const RYoutubeUploadParameter entered = EnteredValues(parser, opened);
-  if (const QString missing = MissingValue(entered); !missing.isEmpty()) {
-    PrintError(QStringLiteral("tollimar-cli edit: ") + missing);
+  account::VideoInfoForm form;
+  form.Open(account::OpenVideoEdit(store, *row));
+  EnterChanges(parser, form);
+  if (const account::VideoInfoCheck check = form.Check(); !check) {
+    PrintError(QStringLiteral("tollimar-cli edit: %1 (%2)").arg(check.Status.Error(), HintFor(check.Field)));
     if (context.json) PrintJson(QJsonObject{{QStringLiteral("ok"), false}});
     return kExitFailed;
   }
-  const bool ok = account::SendVideoEdit(store, opened, entered);
-  if (!ok) PrintError(QStringLiteral("update failed!"));
+  const bool ok = account::SendVideoEdit(store, form.Opened(), form.Entered());
+  if (!ok) PrintError(QLatin1String(account::VideoInfoUpdateFailed));
   if (context.json) PrintJson(QJsonObject{{QStringLiteral("ok"), ok}});
   return ok ? kExitOk : kExitFailed;
 }

@@ -2,20 +2,30 @@
 
 #include "account/account_command_line.h"
 #include "cli/account_sign_in.h"
-#include "account/account_store.h"
+#include "account/account_passwords.h"
 #include "account/my_videos.h"
-#include "account/password_cipher.h"
+#include "account/password_form.h"
 #include "cli/command_registry.h"
 #include "cli/exit_codes.h"
 #include "cli/options.h"
 #include "cli/output.h"
 #include "sites/cookie_store.h"
-#include "sites/http_client.h"
 
 #include <QJsonObject>
 
 namespace tollimar::cli {
 namespace {
+
+// What the command line can do about the field a check names.
+QString HintFor(account::PasswordField field) {
+  switch (field) {
+    case account::PasswordField::MaskEdit_OldPW: return QStringLiteral("give the old password with --password");
+    case account::PasswordField::MaskEdit_NewPW1:
+    case account::PasswordField::MaskEdit_NewPW2: return QStringLiteral("give the new password with --new-password");
+    case account::PasswordField::None: break;
+  }
+  return {};
+}
 
 int RunPasswd(CommandContext& context) {
   QCommandLineParser parser;
@@ -25,21 +35,24 @@ int RunPasswd(CommandContext& context) {
   parser.addOption(newPassword);
   if (auto code = ParseCommandLine(context, parser)) return *code;
   if (!parser.positionalArguments().isEmpty()) return UsageError(context, QStringLiteral("no arguments expected"));
-  if (!parser.isSet(newPassword) || parser.value(newPassword).isEmpty())
-    return UsageError(context, QStringLiteral("give the new password with --new-password"));
+  QString noAccount;
+  const auto account = account::AccountFromCommandLine(parser, noAccount);
+  if (!account) return UsageError(context, noAccount);
+  account::PasswordForm form;
+  form.Edit_UserName = account->UserName;
+  form.MaskEdit_OldPW = account->Password;
+  form.MaskEdit_NewPW1 = form.MaskEdit_NewPW2 = parser.value(newPassword);
+  if (const account::PasswordCheck check = form.Check(); !check)
+    return UsageError(context, QStringLiteral("%1 (%2)").arg(check.Status.Error(), HintFor(check.Field)));
 
   CookieStore store;
-  account::AccountCredentials signedIn;
-  if (auto code = SignInOrExitCode(context, parser, store, &signedIn)) return *code;
-  HttpClient client;
-  client.CookieManager = &store;
-  const QString changed = parser.value(newPassword);
-  const bool ok = account::ChangePassword(client, signedIn.UserName, signedIn.Password, changed);
+  if (auto code = SignInOrExitCode(context, parser, store)) return *code;
+  const bool ok =
+      account::ChangeAccountPassword(store, form.Edit_UserName, form.MaskEdit_OldPW, form.MaskEdit_NewPW1);
   if (ok)
-    account::UpdateStoredPassword(signedIn.UserName,
-                                  account::EncryptPassword(changed, account::AccountKeyText(signedIn.UserName)));
+    account::RememberChangedPassword(form.Edit_UserName, form.MaskEdit_NewPW1);
   else
-    PrintError(QStringLiteral("Change Password Fail ."));
+    PrintError(QLatin1String(account::PasswordChangeFailed));
   if (context.json) PrintJson(QJsonObject{{QStringLiteral("ok"), ok}});
   return ok ? kExitOk : kExitFailed;
 }

@@ -5,7 +5,7 @@
 #include "cli/exit_codes.h"
 #include "cli/options.h"
 #include "cli/output.h"
-#include "convert/tccav_converter.h"
+#include "convert/probe_job.h"
 #include "platform/program_folder.h"
 
 #include <QJsonArray>
@@ -21,12 +21,12 @@ int RunProbe(CommandContext& context) {
   const QStringList args = parser.positionalArguments();
   if (args.size() != 1) return UsageError(context, QStringLiteral("expected one FILE"));
 
-  TCCAVConverter converter;
-  if (!converter.LoadAVLib(BesideProgram(QStringLiteral("LibAV"))) || !converter.OpenProbe(args.first())) {
-    PrintError(QStringLiteral("tollimar-cli probe: ") + converter.LastError());
+  const Outcome<QStringList> described = DescribeMediaFile(args.first(), BesideProgram(QStringLiteral("LibAV")));
+  if (!described) {
+    PrintError(QStringLiteral("tollimar-cli probe: ") + described.Error());
     return kExitFailed;
   }
-  const QStringList lines = converter.ProbeDescription();
+  const QStringList& lines = described.Value();
   if (context.json) {
     PrintJson(QJsonObject{{QStringLiteral("lines"), QJsonArray::fromStringList(lines)}});
   } else {

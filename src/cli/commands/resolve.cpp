@@ -16,47 +16,47 @@
 #include <QEventLoop>
 #include <QJsonObject>
 
-#include <atomic>
 #include <optional>
+#include <stop_token>
 #include <thread>
 
 namespace tollimar::cli {
 namespace {
 
-// With an account: signs a fresh store in and confirms age for the text with
-// a second client on it, as the task runner does; the page fetches then carry
-// the store's cookies. Empty when the sign-in fails.
+// With an account: signs a fresh store in for the page, as the task runner
+// does; the page fetches then carry the store's cookies. Empty when the
+// sign-in fails.
 struct Resolution {
   bool signedIn = true;
   QString mediaUrl;
 };
 
 Resolution SignInAndResolve(const QString& text, const std::optional<account::AccountCredentials>& credentials,
-                            const sites::ResolveAbortCheck& aborted) {
+                            std::stop_token stop) {
   CookieStore store;
   HttpClient client;  // does not follow redirects itself
+  client.Cancel = stop;
   if (credentials) {
-    if (!account::SignInAccount(store, *credentials)) return {false, {}};
-    HttpClient ageClient;
-    ageClient.CookieManager = &store;
-    account::YouTubeConfirmAge(ageClient, text);  // the site may not ask; the result does not matter
+    if (!account::SignInForVideoPage(store, credentials->UserName, credentials->Password, text, stop))
+      return {false, {}};
     client.CookieManager = &store;
   }
-  return {true, sites::ResolveDownloadLink(&client, text, aborted)};
+  return {true, sites::ResolveDownloadLink(&client, text, [stop] { return stop.stop_requested(); })};
 }
 
 // Runs on a thread of its own, as in the task runner, so an interrupt can
-// abort the page fetches while the main thread waits.
+// stop the sign-in and the page fetches while the main thread waits (the
+// fetches of the other sites' own clients end through AbortAllTransfers).
 Resolution ResolveOffTheMainThread(const QString& text, const std::optional<account::AccountCredentials>& credentials) {
-  std::atomic<bool> aborted{false};
+  std::stop_source stop;
   Resolution result;
   QEventLoop loop;
-  OnInterrupt([&aborted] {
-    aborted = true;
+  OnInterrupt([&stop] {
+    stop.request_stop();
     AbortAllTransfers();
   });
   std::thread worker([&] {
-    result = SignInAndResolve(text, credentials, [&aborted] { return aborted.load(); });
+    result = SignInAndResolve(text, credentials, stop.get_token());
     MainThreadDispatcher().Post(LifetimeToken(), [&loop] { loop.quit(); });
   });
   loop.exec();

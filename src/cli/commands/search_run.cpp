@@ -42,7 +42,7 @@ int RunSearchWorkers(const CommandContext& context,
   const SearchWorkerList workers = start(callbacks);
   running = workers.size();
   OnInterrupt([&workers] {
-    for (const auto& worker : workers) worker->Abort();
+    for (const auto& worker : workers) worker->Cancel();
   });
   if (ended < running) loop.exec();
   RemoveInterruptCallbacks();

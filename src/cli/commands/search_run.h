@@ -15,7 +15,7 @@ namespace tollimar::cli {
 using SearchWorkerList = std::vector<std::shared_ptr<search::SearchWorker>>;
 
 // Starts the workers with `start` (given the callbacks that print), runs the
-// event loop until every worker has ended (an interrupt aborts them). One
+// event loop until every worker has ended (an interrupt cancels them). One
 // line per item; with --json the 16 item slots by name and "page". Returns
 // the exit code: 0 when at least one item was printed, else 1.
 int RunSearchWorkers(const CommandContext& context,

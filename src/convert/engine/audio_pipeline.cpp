@@ -8,7 +8,10 @@ extern "C" {
 #include <libavutil/channel_layout.h>
 }
 
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
+#include <vector>
 
 namespace tollimar::engine {
 namespace {
@@ -66,6 +69,56 @@ bool OpenFfmpegAudioEncoder(const OutputPlan& plan, const AudioFormat& format, c
   return OpenEncoder(std::move(encoder), plan.settings.extra, pipeline, error);
 }
 
+// Rates and channel counts to try, nearest to the wanted ones first;
+// fewer channels before another rate.
+std::vector<AudioFormat> FallbackFormats(const AudioFormat& wanted) {
+  static const int common_rates[] = {48000, 44100, 32000, 24000, 22050, 16000, 11025, 8000};
+  std::vector<int> rates{wanted.sample_rate};
+  for (int rate : common_rates) {
+    if (rate != wanted.sample_rate) rates.push_back(rate);
+  }
+  std::stable_sort(rates.begin() + 1, rates.end(), [&wanted](int a, int b) {
+    return std::abs(a - wanted.sample_rate) < std::abs(b - wanted.sample_rate);
+  });
+  std::vector<int> channels{wanted.channels};
+  for (int count : {2, 1}) {
+    if (count < wanted.channels || (wanted.channels == 1 && count == 2)) channels.push_back(count);
+  }
+  std::vector<AudioFormat> formats;
+  for (int count : channels) {
+    for (int rate : rates) {
+      AudioFormat format = wanted;
+      format.sample_rate = rate;
+      format.channels = count;
+      formats.push_back(format);
+    }
+  }
+  return formats;
+}
+
+// Some encoders declare no limits yet refuse rates or channel counts when
+// opened (the Windows Media, G.726, GSM and RoQ sound encoders): the format
+// nearest to the wanted one that the encoder opens with is taken. Fails
+// with the reason the wanted format was refused.
+bool OpenFittingAudioEncoder(const OutputPlan& plan, AudioFormat* format, const AVFormatContext* output,
+                             StreamPipeline& pipeline, std::string* error) {
+  std::string refusal;
+  {
+    const LogSink quiet{AV_LOG_QUIET, {}};
+    ScopedLogSink silence(&quiet);  // the refusals of the formats tried are expected
+    for (const AudioFormat& candidate : FallbackFormats(*format)) {
+      std::string reason;
+      if (OpenFfmpegAudioEncoder(plan, candidate, output, pipeline, &reason)) {
+        *format = candidate;
+        return true;
+      }
+      if (refusal.empty()) refusal = reason;
+    }
+  }
+  *error = refusal;
+  return false;
+}
+
 }  // namespace
 
 std::unique_ptr<StreamPipeline> CreateAudioPipeline(const InputFile& input, const OutputPlan& plan,
@@ -88,13 +141,16 @@ std::unique_ptr<StreamPipeline> CreateAudioPipeline(const InputFile& input, cons
       return nullptr;
     }
   }
+  if (!pipeline->encoder && !OpenFittingAudioEncoder(plan, &format, output, *pipeline, error)) return nullptr;
   LogLine(AV_LOG_INFO, "Audio: " + choice.name + " " + std::to_string(format.sample_rate) + " Hz, " +
                            std::to_string(format.channels) + " channels, " + av_get_sample_fmt_name(format.sample_fmt));
+  pipeline->source_sample_rate = pipeline->decoder->sample_rate;
+  pipeline->source_sample_fmt = pipeline->decoder->sample_fmt;
+  pipeline->source_channels = pipeline->decoder->ch_layout.nb_channels;
   if (!ConfigureGraph(*pipeline, "abuffer", SourceArgs(pipeline->decoder.get(), pipeline->input_stream->time_base),
                       "abuffersink", FilterChain(format, plan.settings), error)) {
     return nullptr;
   }
-  if (!pipeline->encoder && !OpenFfmpegAudioEncoder(plan, format, output, *pipeline, error)) return nullptr;
   if (pipeline->encoder->FrameSize() > 0) av_buffersink_set_frame_size(pipeline->sink, pipeline->encoder->FrameSize());
   if (!AddOutputStream(*pipeline, output, error)) return nullptr;
   return pipeline;

@@ -2,6 +2,7 @@
 
 #include "convert/engine/log_router.h"
 #include "convert/engine/media_description.h"
+#include "convert/engine/output_file.h"
 
 extern "C" {
 #include <libavutil/log.h>
@@ -62,6 +63,11 @@ int Converter::Interrupted(void* converter) {
   return self->running_ && self->stop_;
 }
 
+int Converter::ProbeInterrupted(void* converter) {
+  const auto* self = static_cast<const Converter*>(converter);
+  return self->stops_ != self->probe_stops_;
+}
+
 void Converter::SetEvents(const TollimarConverterEvents& events) {
   std::lock_guard lock(events_mutex_);
   events_ = events;
@@ -74,7 +80,8 @@ void Converter::SetLogLevel(int level) { log_level_ = std::clamp(level, 0, stati
 bool Converter::ProbeOpen(const std::string& file_name, const std::string& format_name) {
   ProbeClose();
   std::string error;
-  probe_ = OpenMedia(file_name, format_name, {}, AVIOInterruptCB{nullptr, nullptr}, &error);
+  probe_stops_ = stops_;
+  probe_ = OpenMedia(file_name, format_name, {}, AVIOInterruptCB{&Converter::ProbeInterrupted, this}, &error);
   if (!probe_) return Fail(error);
   probe_file_name_ = file_name;
   for (const std::string& line : DescribeMedia(probe_.get(), file_name)) probe_description_ += line + "\n";
@@ -117,6 +124,7 @@ bool Converter::SetOutput(int index, const std::string& file_name, const OptionL
   std::string error;
   auto plan = PlanOutput(*job.input, file_name, options, &error);
   if (!plan) return Fail(error);
+  if (!(plan->format->flags & AVFMT_NOFILE) && !CheckOutputWritable(file_name, &error)) return Fail(error);
   job.plan = std::move(plan);
   return true;
 }
@@ -134,7 +142,10 @@ bool Converter::Start() {
   return true;
 }
 
-void Converter::StopAll() { stop_ = true; }
+void Converter::StopAll() {
+  stop_ = true;
+  ++stops_;
+}
 
 void Converter::WorkerMain() {
   for (size_t i = 0; i < jobs_.size(); ++i) {
@@ -175,7 +186,7 @@ Transcoder::Outcome Converter::Transcode(int index, Job& job, std::string* messa
   hooks.progress_interval_ms = progress_interval_;
   Transcoder::Outcome outcome;
   {
-    Transcoder transcoder(*job.input, *job.plan, hooks);
+    Transcoder transcoder(*job.input, *job.plan, hooks, &sink);
     outcome = transcoder.Run(message);
   }
   if (outcome == Transcoder::Outcome::Failed) LogLine(AV_LOG_ERROR, *message);

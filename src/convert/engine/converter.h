@@ -60,11 +60,15 @@ class Converter {
   bool JoinWorker();
   bool Fail(const std::string& error);
   static int Interrupted(void* converter);
+  static int ProbeInterrupted(void* converter);
 
   std::vector<Job> jobs_;
   std::thread worker_;
   std::atomic<bool> stop_{false};
   std::atomic<bool> running_{false};
+  // Counts StopAll calls: a probe ends when one comes after it began.
+  std::atomic<unsigned> stops_{0};
+  unsigned probe_stops_ = 0;  // stops_ when the probe began
   std::mutex events_mutex_;
   TollimarConverterEvents events_{};
   std::atomic<int> progress_interval_{500};

@@ -42,7 +42,7 @@ std::optional<EncoderChoice> EncoderByName(const std::string& name, AVMediaType 
   const std::string ffmpeg_name = alias == renamed.end() ? name : alias->second;
   const AVCodec* codec = avcodec_find_encoder_by_name(ffmpeg_name.c_str());
   if (!codec) {
-    *error = "Unknown encoder '" + name + "'";
+    *error = "Unknown encoder '" + name + "': this FFmpeg has no encoder of that name";
     return std::nullopt;
   }
   if (codec->type != type) {

@@ -2,6 +2,9 @@
 
 #include "convert/engine/target_preset.h"
 
+#include <map>
+#include <set>
+
 extern "C" {
 #include <libavutil/opt.h>
 }
@@ -38,6 +41,38 @@ const AVOutputFormat* ChooseContainer(const OutputSettings& settings, const std:
   return format;
 }
 
+// Whether the container can hold the codec. Containers without a codec
+// table answer "unknown": they hold their own default codecs and the few
+// others they are known to carry; anything else would make a file that
+// nothing reads back.
+bool ContainerHolds(const AVOutputFormat* format, AVCodecID id) {
+  const int answer = avformat_query_codec(format, id, FF_COMPLIANCE_NORMAL);
+  if (answer >= 0) return answer == 1;
+  if (id == format->video_codec || id == format->audio_codec) return true;
+  static const std::set<AVCodecID> mpeg_program = {
+      AV_CODEC_ID_MPEG1VIDEO, AV_CODEC_ID_MPEG2VIDEO, AV_CODEC_ID_H264, AV_CODEC_ID_MP1, AV_CODEC_ID_MP2,
+      AV_CODEC_ID_MP3,        AV_CODEC_ID_AC3,        AV_CODEC_ID_DTS,  AV_CODEC_ID_PCM_DVD};
+  static const std::map<std::string, std::set<AVCodecID>> also_held = {
+      {"mpeg", mpeg_program},
+      {"vob", mpeg_program},
+      {"dvd", mpeg_program},
+      {"svcd", mpeg_program},
+      {"vcd", mpeg_program},
+      {"mpegts",
+       {AV_CODEC_ID_MPEG1VIDEO, AV_CODEC_ID_MPEG2VIDEO, AV_CODEC_ID_MPEG4, AV_CODEC_ID_H264, AV_CODEC_ID_HEVC,
+        AV_CODEC_ID_MP1, AV_CODEC_ID_MP2, AV_CODEC_ID_MP3, AV_CODEC_ID_AAC, AV_CODEC_ID_AC3, AV_CODEC_ID_EAC3,
+        AV_CODEC_ID_DTS, AV_CODEC_ID_OPUS}},
+      {"gxf",
+       {AV_CODEC_ID_MPEG1VIDEO, AV_CODEC_ID_MPEG2VIDEO, AV_CODEC_ID_MJPEG, AV_CODEC_ID_DVVIDEO,
+        AV_CODEC_ID_PCM_S16LE, AV_CODEC_ID_PCM_S24LE, AV_CODEC_ID_AC3}},
+      {"swf", {AV_CODEC_ID_FLV1, AV_CODEC_ID_MJPEG, AV_CODEC_ID_MP3}},
+      {"mp3", {AV_CODEC_ID_MP1, AV_CODEC_ID_MP2, AV_CODEC_ID_MP3}},
+      {"amr", {AV_CODEC_ID_AMR_NB, AV_CODEC_ID_AMR_WB}},
+  };
+  const auto held = also_held.find(format->name);
+  return held != also_held.end() && held->second.count(id) > 0;
+}
+
 // The encoder of one stream: the one named, else the container's default.
 // A named encoder is checked even when the stream is left out, so a wrong
 // name never passes unnoticed.
@@ -53,7 +88,7 @@ bool ChooseEncoder(const std::string& named, AVMediaType type, bool wanted, cons
     found = EncoderForCodec(av_guess_codec(format, nullptr, file_name.c_str(), nullptr, type), error);
     if (!found) return false;
   }
-  if (avformat_query_codec(format, found->id, FF_COMPLIANCE_NORMAL) == 0) {
+  if (!ContainerHolds(format, found->id)) {
     *error = "Container '" + std::string(format->name) + "' cannot hold codec '" + avcodec_get_name(found->id) + "'";
     return false;
   }

@@ -24,8 +24,13 @@ struct StreamPipeline {
   int64_t start_pts = 0;           // input time (stream time base) that becomes 0
   int64_t end_pts = -1;            // output time (stream time base) where the job ends
   int64_t next_pts = AV_NOPTS_VALUE;  // where the last frame given to the graph ends
+  int64_t last_pts = AV_NOPTS_VALUE;  // where the last frame given to the graph starts
   int64_t frame_duration = 0;      // of one video frame at the input's rate, when frames do not say
   bool input_ended = false;        // no more frames go into the graph
+  // The sound the audio graph's source was built for.
+  int source_sample_rate = 0;
+  AVSampleFormat source_sample_fmt = AV_SAMPLE_FMT_NONE;
+  int source_channels = 0;
 };
 
 std::unique_ptr<StreamPipeline> CreateVideoPipeline(const InputFile& input, const OutputPlan& plan,

@@ -2,20 +2,33 @@
 
 #include "convert/converter_plugin_api.h"
 #include "convert/engine/input_file.h"
+#include "convert/engine/input_timeline.h"
+#include "convert/engine/log_router.h"
+#include "convert/engine/output_file.h"
 #include "convert/engine/output_plan.h"
 #include "convert/engine/stream_pipeline.h"
+#include "convert/engine/stream_worker.h"
 
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 namespace tollimar::engine {
 
-// Runs one job: reads the input, converts its streams and writes the output.
-// Runs on the converter's worker thread; reports progress through the hook
-// at the given interval and ends soon after stop_requested turns true.
+// Runs one job: reads and decodes the input on the calling thread (the
+// converter's worker) and hands the frames of each stream to that stream's
+// worker, which filters, encodes and writes them. Reports progress through
+// the hook at the given interval, also while it waits on a busy stage, and
+// ends soon after stop_requested turns true.
+//
+// Damaged input is forgiven where a player would forgive it: packets that
+// do not decode are skipped, a read error ends the input early, and times
+// that jump back are made to run on. Only an input that yields no frame at
+// all fails. The output replaces the file at its path only when the job
+// finished.
 class Transcoder {
  public:
   struct Hooks {
@@ -25,36 +38,39 @@ class Transcoder {
   };
   enum class Outcome { Finished, Stopped, Failed };
 
-  Transcoder(InputFile& input, const OutputPlan& plan, Hooks hooks);
+  // `sink` receives the log lines of the stream workers' threads.
+  Transcoder(InputFile& input, const OutputPlan& plan, Hooks hooks, const LogSink* sink);
   ~Transcoder();
   Outcome Run(std::string* message);
 
  private:
-  bool OpenOutput(std::string* error);
-  bool ReadAll(std::string* error);
-  bool Feed(StreamPipeline& pipeline, const AVPacket* packet);
-  bool FilterFrame(StreamPipeline& pipeline, AVFrame* frame);
-  bool CloseGraph(StreamPipeline& pipeline, int64_t end);
-  static int64_t FrameEnd(const StreamPipeline& pipeline, const AVFrame* frame);
-  bool DrainSink(StreamPipeline& pipeline, bool flush);
-  bool Encode(StreamPipeline& pipeline, AVFrame* frame);
-  bool Flush();
+  bool OpenOutput();
+  bool StartWorkers();
+  bool ReadAll();
+  bool Decode(size_t stream, const AVPacket* packet);
+  bool Admit(size_t stream, AVFrame* frame);
+  bool EndStream(size_t stream, int64_t end);
+  bool HandOn(size_t stream, StreamItem& item);
+  bool Finish();
+  bool KeepGoing();
   void ReportProgress(bool force);
-  bool Fail(const std::string& text, int code);
+  bool Fail(const std::string& text, int code = 0);
 
   InputFile& input_;
   const OutputPlan& plan_;
   Hooks hooks_;
-  OutputContextPtr output_;
+  const LogSink* sink_;
+  OutputFile output_;
+  std::optional<InputTimeline> timeline_;
+  // Index for index: the pipelines and the workers that run their second half.
   std::vector<std::unique_ptr<StreamPipeline>> pipelines_;
+  std::vector<std::unique_ptr<StreamWorker>> workers_;
   FramePtr frame_;
-  FramePtr filtered_;
-  PacketPtr read_packet_;  // from the input
-  PacketPtr packet_;       // from an encoder
+  PacketPtr read_packet_;
   std::string error_;
-  int64_t frames_encoded_ = 0;
-  int64_t written_us_ = 0;
-  double quality_ = 0;
+  int64_t frames_decoded_ = 0;
+  int64_t damaged_packets_ = 0;
+  int64_t dropped_frames_ = 0;
   std::chrono::steady_clock::time_point started_;
   std::chrono::steady_clock::time_point last_progress_;
 };

@@ -10,10 +10,14 @@ extern "C" {
 namespace tollimar::engine {
 namespace {
 
+// A decoder that could not decode the first pictures while the file was
+// read knows no pixel format yet: the graph starts from the common one and
+// the scaler adapts when the pictures come.
 std::string SourceArgs(const AVCodecContext* decoder, AVRational time_base) {
   const AVRational sar = decoder->sample_aspect_ratio.num ? decoder->sample_aspect_ratio : AVRational{1, 1};
+  const AVPixelFormat pixels = decoder->pix_fmt != AV_PIX_FMT_NONE ? decoder->pix_fmt : AV_PIX_FMT_YUV420P;
   return "video_size=" + std::to_string(decoder->width) + "x" + std::to_string(decoder->height) +
-         ":pix_fmt=" + std::to_string(decoder->pix_fmt) + ":time_base=" + std::to_string(time_base.num) + "/" +
+         ":pix_fmt=" + std::to_string(pixels) + ":time_base=" + std::to_string(time_base.num) + "/" +
          std::to_string(time_base.den) + ":pixel_aspect=" + std::to_string(sar.num) + "/" + std::to_string(sar.den);
 }
 

@@ -1,4 +1,4 @@
-#include "convert/conversion_job.h"
+#include "tasks/conversion_job.h"
 
 #include "convert/conversion_settings.h"
 #include "convert/tccav_converter.h"
@@ -52,7 +52,9 @@ class ConversionStep {
 
  private:
   bool SetUp(const QString& libraryFolder);
-  void Fail(int state) { host_.SetTaskState(task_, state); }
+  // A set-up failure: the converter's reason goes to the run log in the
+  // form of the converter's own error lines, then the task ends 302.
+  bool SetUpFailed();
   void OnProgress(int64_t current, int64_t total);
   void OnTerminate(int index, bool finished, bool exception, const QString& reason);
   void OnLog(int index, TLogLevel level, const QString& message);
@@ -115,17 +117,17 @@ bool ConversionStep::SetUp(const QString& libraryFolder) {
   converter.OnLog = [this](int index, TLogLevel level, const QString& message) { OnLog(index, level, message); };
   UpdateTask(task_, [this](TzelTaskItem& t) { t.Converter = resource_; });
 
-  if (!converter.LoadAVLib(libraryFolder)) return Fail(TaskState::ConvertFailed), false;
+  if (!converter.LoadAVLib(libraryFolder)) return SetUpFailed();
   converter.ClearJobs();
   const QString input = UpdateTask(task_, [](const TzelTaskItem& t) {
     return (t.Kinds & tkDownload) ? t.DownloadFile : t.Source;
   });
-  if (!converter.OpenProbe(input)) return Fail(TaskState::ConvertFailed), false;
+  if (!converter.OpenProbe(input)) return SetUpFailed();
   TInputOptions input_options;
   input_options.Initialise();
   input_options.FileName = converter.ProbeFileName();
   const int index = converter.AddInput(input_options);
-  if (index < 0) return Fail(TaskState::ConvertFailed), false;
+  if (index < 0) return SetUpFailed();
   converter.SetLogLevel(llQuiet);
   const TOutputOptions output = UpdateTask(task_, [](TzelTaskItem& t) {
     SetContainerFormat(t.OutputOptions);
@@ -133,12 +135,19 @@ bool ConversionStep::SetUp(const QString& libraryFolder) {
   });
   if (!converter.SetOutputFile(index, output)) {
     host_.Log(QStringLiteral("Converted video failed :") + output.FileName);
-    Fail(TaskState::ConvertFailed);
+    SetUpFailed();
     host_.RefreshTaskGrid();
     return false;
   }
   converter.CloseProbe();
   return true;
+}
+
+bool ConversionStep::SetUpFailed() {
+  const QString reason = resource_->converter.LastError();
+  if (!reason.isEmpty()) OnLog(0, llError, reason);
+  host_.SetTaskState(task_, TaskState::ConvertFailed);
+  return false;
 }
 
 void ConversionStep::Finish() {
@@ -164,6 +173,7 @@ void ConversionStep::Run(const QString& libraryFolder) {
     if (resource_->converter.Start()) {
       wake_up_.Wait();
     } else {
+      OnLog(0, llError, resource_->converter.LastError());
       host_.SetTaskState(task_, TaskState::Failed);
     }
     Finish();

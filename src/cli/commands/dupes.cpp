@@ -194,7 +194,7 @@ R RunJob(std::function<R(JobScope&)> work, std::function<void(const JobProgress&
   OnInterrupt([&job] { job->Cancel(); });
   loop.exec();
   RemoveInterruptCallbacks();
-  return std::move(*result);
+  return result ? std::move(*result) : R{};
 }
 
 ScanGroups RunScan(const DupesRequest& request, bool showProgress) {
@@ -392,7 +392,9 @@ const CommandRegistrar kRegistrar({
                    "[--same-date] [--same-size] [--min-kb N] [--skip-zero] [--no-protect-system] "
                    "[--no-protect-sysfiles] [--sort path|size|modified|created] [--ascending] "
                    "[--report FILE] [--delete recycle|direct|shred --yes [--trust-names]]"),
-    QStringLiteral("Finds duplicate files by name or content; reports or deletes the extra copies."),
+    QStringLiteral("Finds duplicate files by name or content; reports or deletes the extra copies. "
+                   "Before a file is deleted, an unmarked copy of it must still hold its bytes. "
+                   "With --json a path that is not UTF-8 also comes byte for byte as PathBase64."),
     RunDupes,
 });
 

@@ -165,11 +165,21 @@ bool DuplicateScan::ProbeHead(const std::string& path, ContentProbe& probe) {
   return probe.readable;
 }
 
+bool DuplicateScan::ProbeTail(const std::string& path, int64_t size, ContentProbe& probe) {
+  if (!probe.tailKnown) {
+    const std::optional<uint32_t> crc = TailChecksum(path, size, kHeadBytes);
+    probe.tailKnown = true;
+    probe.readable = probe.readable && crc.has_value();
+    probe.tailCrc = crc.value_or(0);
+  }
+  return probe.readable;
+}
+
 // Whether the file holds the bytes of the group's first file. A small file
 // is compared in memory with the first file read now; longer files are
-// narrowed by the checksums of their heads, and their bytes decide.
-Comparison DuplicateScan::CompareWithFirst(size_t group, const std::string& path,
-                                           const ContentProbe& probe) {
+// narrowed by the checksums of their heads and tails, and their bytes decide.
+Comparison DuplicateScan::CompareWithFirst(size_t group, const std::string& path, int64_t size,
+                                           ContentProbe& probe) {
   ContentProbe& first = first_probes_[group];
   const std::string firstPath = FirstFilePath(group);
   if (first.headKnown && !first.readable) return Comparison::Unreadable;
@@ -182,6 +192,9 @@ Comparison DuplicateScan::CompareWithFirst(size_t group, const std::string& path
     return Stopped() ? Comparison::Stopped : Comparison::Unreadable;
   first.bytes = std::string();  // a first file is compared on disk
   if (first.whole || first.headCrc != probe.headCrc) return Comparison::Different;
+  if (!ProbeTail(path, size, probe) || !ProbeTail(firstPath, size, first))
+    return Comparison::Unreadable;
+  if (first.tailCrc != probe.tailCrc) return Comparison::Different;
   return CompareFileContents(path, firstPath, read_control_);
 }
 
@@ -202,7 +215,7 @@ DuplicateScan::MatchResult DuplicateScan::MatchByContent(const std::string& fold
   ContentProbe probe;
   if (!ProbeHead(path, probe)) return Stopped() ? MatchResult::Stopped : MatchResult::Dropped;
   for (const size_t group : sameSize->second) {
-    switch (CompareWithFirst(group, path, probe)) {
+    switch (CompareWithFirst(group, path, file.size, probe)) {
       case Comparison::Equal: return JoinContentGroup(group, folder, file);
       case Comparison::Stopped: return MatchResult::Stopped;
       case Comparison::Different:

@@ -71,6 +71,8 @@ class DuplicateScan {
     bool whole = false;
     uint32_t headCrc = 0;  // unless whole
     std::string bytes;      // the whole content, while the file is placed
+    bool tailKnown = false;
+    uint32_t tailCrc = 0;   // of the last bytes of a file longer than its head
   };
 
   // How far a folder has been walked: its own files, or all below it.
@@ -84,7 +86,9 @@ class DuplicateScan {
   MatchResult MatchByContent(const std::string& folder, const FoundFile& file);
   MatchResult JoinContentGroup(size_t group, const std::string& folder, const FoundFile& file);
   bool ProbeHead(const std::string& path, ContentProbe& probe);
-  Comparison CompareWithFirst(size_t group, const std::string& path, const ContentProbe& probe);
+  bool ProbeTail(const std::string& path, int64_t size, ContentProbe& probe);
+  Comparison CompareWithFirst(size_t group, const std::string& path, int64_t size,
+                              ContentProbe& probe);
   std::string FirstFilePath(size_t group) const;
   void CountMember(int newCount);
   bool Stopped() const { return stop_.stop_requested(); }

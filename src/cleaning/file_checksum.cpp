@@ -99,6 +99,22 @@ std::optional<FileHead> ReadFileHead(const std::string& path, int64_t limit,
   return head;
 }
 
+std::optional<uint32_t> TailChecksum(const std::string& path, int64_t size, int64_t limit) {
+  UniqueFd fd = OpenRegularFileForReading(path);
+  if (!fd.valid()) return std::nullopt;
+  const size_t wanted = static_cast<size_t>(std::min<int64_t>({limit, size, static_cast<int64_t>(kBlockBytes)}));
+  char* buffer = Buffer(1);
+  size_t done = 0;
+  while (done < wanted) {
+    const ssize_t n = ::pread(fd.get(), buffer + done, wanted - done,
+                              static_cast<off_t>(size - static_cast<int64_t>(wanted) + static_cast<int64_t>(done)));
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return std::nullopt;
+    done += static_cast<size_t>(n);
+  }
+  return Crc(Crc(0, nullptr, 0), buffer, wanted);
+}
+
 Comparison CompareFileWithBytes(const std::string& path, const std::string& bytes,
                                 const ReadControl& control) {
   if (bytes.size() >= kBlockBytes) return Comparison::Unreadable;

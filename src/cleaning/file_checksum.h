@@ -50,6 +50,10 @@ std::optional<FileHead> ReadFileHead(const std::string& path, int64_t limit,
 
 enum class Comparison { Equal, Different, Unreadable, Stopped };
 
+// The CRC-32 of the last `limit` bytes (at most 1 MiB) of a file of `size`
+// bytes; nothing when it cannot be read or is shorter now.
+std::optional<uint32_t> TailChecksum(const std::string& path, int64_t size, int64_t limit);
+
 // Whether the file holds exactly `bytes` (at most 1 MiB).
 Comparison CompareFileWithBytes(const std::string& path, const std::string& bytes,
                                 const ReadControl& control = {});

@@ -136,6 +136,10 @@ TEST(DuplicateScan, GroupsFilesAsTheRulesSay) {
        {{"r0/m1.bin", mib + "A"}, {"r1/m2.bin", mib + "B"}, {"r2/m3.bin", mib + mib + "A"},
         {"r3/m4.bin", mib + mib + "B"}},
        AllFilesByContent, {"r0/m1.bin:1", "r1/m2.bin:1", "r2/m3.bin:1", "r3/m4.bin:1"}},
+      {"content: equal heads and tails, different middles",
+       {{"r0/t1.bin", head + "X" + head}, {"r1/t2.bin", head + "Y" + head},
+        {"r2/t3.bin", head + "X" + head}},
+       AllFilesByContent, {"r0/t1.bin:2", "r1/t2.bin:1"}},
   };
   for (const ScanCase& c : cases) {
     SCOPED_TRACE(c.title);

@@ -1,10 +1,13 @@
 #!/usr/bin/env python3
-"""Times `tollimar-cli dupes` against fdupes and jdupes on the same tree, warm
-cache, in one run; then name mode on 200,000 files and the shredder against
-`shred -n 2 -u`. Prints the figures and the ratios against the targets."""
+"""Times `tollimar-cli dupes --by content` against util-linux `hardlink -n -c`
+(which finds the same extra copies) on one tree, warm cache, in one run, and
+prints the ratio; then fdupes and jdupes where installed, name mode on
+200,000 files and the shredder against `shred -n 2 -u`."""
 
+import json
 import os
 import random
+import re
 import shutil
 import subprocess
 import sys
@@ -27,28 +30,23 @@ def folder_of(i):
     return os.path.join(f"d{i % 20:02d}", f"s{(i // 20) % 10:02d}")
 
 
-def build_content_tree(root):
-    """20,000 files: 1,000 sizes shared by all of them, 1,000 contents held by
-    4 files each (3,000 true duplicates), and four files of 100 MB, two of
-    them equal and two of the same size that differ at their first or last
-    byte."""
+def build_copies_tree(root):
+    """8,000 files of 1 to 32 KB, a quarter of them extra copies of others,
+    and three files of 50 MiB: two equal, one of the same size that differs
+    at its last byte."""
     rnd = random.Random(20091)
-    sizes = [rnd.randrange(256, 32 * 1024) for _ in range(1000)]
+    originals = [rnd.randbytes(rnd.randrange(1024, 32 * 1024)) for _ in range(6000)]
     n = 0
-    for group in range(1000):
-        data = rnd.randbytes(sizes[group])
-        for copy in range(4):
-            write(os.path.join(root, folder_of(n), f"dup{group}_{copy}.bin"), data)
-            n += 1
-    while n < 20000 - 4:
-        write(os.path.join(root, folder_of(n), f"file{n}.dat"), rnd.randbytes(sizes[n % 1000]))
+    for data in originals:
+        write(os.path.join(root, folder_of(n), f"file{n}.dat"), data)
         n += 1
-    block = rnd.randbytes(MB)
-    big = block * 100
+    for copy in range(2000):
+        write(os.path.join(root, folder_of(n), f"copy{copy}.dat"), originals[copy * 3])
+        n += 1
+    big = rnd.randbytes(MB) * 50
     write(os.path.join(root, "big", "movie_a.avi"), big)
     write(os.path.join(root, "big2", "movie_a_copy.avi"), big)
-    write(os.path.join(root, "big", "movie_b.avi"), big[:-1] + b"x")
-    write(os.path.join(root, "big2", "movie_c.avi"), b"x" + big[1:])
+    write(os.path.join(root, "big", "movie_b.avi"), big[:-1] + bytes([big[-1] ^ 1]))
 
 
 def build_name_tree(root):
@@ -81,32 +79,52 @@ def best_time(command):
     return best
 
 
-def duplicates_found(command, json_groups):
-    out = subprocess.run(command, capture_output=True, text=True, check=True).stdout
-    if json_groups:
-        import json
-        return sum(json.loads(line)["Count"] - 1 for line in out.splitlines() if line)
-    return sum(max(len(block.splitlines()) - 1, 0) for block in out.strip().split("\n\n"))
+def our_extra_copies(tree):
+    out = subprocess.run([CLI, "--json", "dupes", "--by", "content", "--class", "all", tree],
+                         capture_output=True, text=True, check=True).stdout
+    return sum(json.loads(line)["Count"] - 1 for line in out.splitlines() if line)
+
+
+def hardlink_extra_copies(command):
+    out = subprocess.run(command + ["-v"], capture_output=True, text=True).stdout
+    match = re.search(r"Linked:\s+(\d+)", out)
+    return int(match.group(1)) if match else -1
+
+
+def compare_with_hardlink(tree):
+    ours = [CLI, "dupes", "--by", "content", "--class", "all", tree]
+    peer = ["hardlink", "-n", "-c", tree]
+    print(f"content mode, 8,000 small files and three of 50 MiB, warm cache, best of {RUNS}:")
+    print(f"  extra copies found: tollimar {our_extra_copies(tree)}, "
+          f"hardlink {hardlink_extra_copies(peer)}")
+    t_ours = best_time(ours)
+    print(f"  tollimar-cli dupes --by content --class all TREE   {t_ours:7.3f} s")
+    if not shutil.which("hardlink"):
+        print("  hardlink: not installed, no comparison")
+        return
+    t_peer = best_time(peer)
+    print(f"  hardlink -n -c TREE                                {t_peer:7.3f} s")
+    print(f"  ours/hardlink = {t_ours / t_peer:.2f} (target <= 1.00)")
+
+
+def compare_with_fdupes(tree):
+    ours = [CLI, "dupes", "--by", "content", "--class", "all", tree]
+    t_ours = best_time(ours)
+    for peer in ("fdupes", "jdupes"):
+        if not shutil.which(peer):
+            print(f"  {peer}: not installed, no comparison")
+            continue
+        t_peer = best_time([peer, "-r", tree])
+        print(f"  {peer} -r TREE {t_peer:7.3f} s   ours/{peer} = {t_ours / t_peer:.2f}")
 
 
 def main():
     os.makedirs(WORK, exist_ok=True)
-    tree = ready(os.path.join(WORK, "content"), build_content_tree)
-    ours = [CLI, "dupes", "--by", "content", "--class", "all", tree]
-    print("duplicates found (copies beyond the first): tollimar %d" %
-          duplicates_found([CLI, "--json"] + ours[1:], True))
-    t_ours = best_time(ours)
-    print(f"content mode, 20,000 files, warm cache, best of {RUNS}:")
-    print(f"  {' '.join(ours[:-1])} TREE   {t_ours:7.3f} s")
-    for peer, target in (("fdupes", 1.0), ("jdupes", 1.5)):
-        if not shutil.which(peer):
-            print(f"  {peer}: not installed, no comparison")
-            continue
-        command = [peer, "-r", tree]
-        found = duplicates_found(command, False)
-        t_peer = best_time(command)
-        print(f"  {peer} -r TREE{'':35} {t_peer:7.3f} s   ours/{peer} = {t_ours / t_peer:.2f} "
-              f"(target <= {target:.2f}; {peer} found {found})")
+    tree = ready(os.path.join(WORK, "copies"), build_copies_tree)
+    compare_with_hardlink(tree)
+    if os.environ.get("BENCH_ONLY_HARDLINK"):
+        return
+    compare_with_fdupes(tree)
 
     names = ready(os.path.join(WORK, "names"), build_name_tree)
     t_names = best_time([CLI, "dupes", "--by", "name", "--class", "all", names])

@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
-# Duplicate scan and shredder against fdupes, jdupes and shred, warm cache.
+# Duplicate scan against util-linux hardlink -n -c (and fdupes, jdupes), name
+# mode, and the shredder against shred, warm cache.
 #   bench/dupes/run.sh [path/to/tollimar-cli]
 # Without an argument a release tollimar-cli is built in build-bench/.
 # BENCH_DIR (tree folder), BENCH_RUNS (timed runs, best kept), BENCH_KEEP=1
-# (keep the trees for the next run).
+# (keep the trees for the next run), BENCH_ONLY_HARDLINK=1 (the content-mode
+# comparison with hardlink alone).
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 

@@ -41,7 +41,7 @@ void AddHead(QStringList& lines, const QLocale& locale, const QDateTime& now, Sc
                locale.toString(now, QStringLiteral("dddd, MMMM d, yyyy, hh:mm:ss")) +
                QStringLiteral("<br>")
         << QStringLiteral("<b>Scan mode:</b> ") +
-               (mode == ScanMode::kName ? QStringLiteral("Scan for same name")
+               (mode == ScanMode::Name ? QStringLiteral("Scan for same name")
                                         : QStringLiteral("Scan for same byte")) +
                QStringLiteral(" <br />")
         << QStringLiteral("</p>")
@@ -109,7 +109,7 @@ QByteArray DuplicateReportHtml(const std::vector<TSearchResult>& rows, ScanMode 
   int headers = 0;
   int files = 0;
   for (const TSearchResult& row : rows) {
-    if (row.kind == RowKind::kHeader) {
+    if (row.kind == RowKind::Header) {
       AddHeaderRow(lines, row, ++headers);
     } else {
       ++files;

@@ -1,5 +1,6 @@
 #include "cleaning/file_checksum.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -79,6 +80,57 @@ UniqueFd OpenRegularFileForReading(const std::string& path) {
   return fd;
 }
 
+std::optional<FileHead> ReadFileHead(const std::string& path, int64_t limit,
+                                     const ReadControl& control) {
+  UniqueFd fd = OpenRegularFileForReading(path);
+  if (!fd.valid()) return std::nullopt;
+  // One byte more than asked tells whether the file ends within the head.
+  const size_t wanted = static_cast<size_t>(std::min<int64_t>(limit, kBlockBytes - 1)) + 1;
+  char* buffer = Buffer(0);
+  const ssize_t n = ReadFully(fd.get(), buffer, wanted);
+  control.Block();
+  if (n < 0 || control.Stopped()) return std::nullopt;
+  FileHead head;
+  head.whole = static_cast<size_t>(n) < wanted;
+  if (head.whole)
+    head.bytes.assign(buffer, static_cast<size_t>(n));
+  else
+    head.crc = Crc(Crc(0, nullptr, 0), buffer, wanted - 1);
+  return head;
+}
+
+std::optional<uint32_t> TailChecksum(const std::string& path, int64_t size, int64_t limit) {
+  UniqueFd fd = OpenRegularFileForReading(path);
+  if (!fd.valid()) return std::nullopt;
+  const size_t wanted = static_cast<size_t>(std::min<int64_t>({limit, size, static_cast<int64_t>(kBlockBytes)}));
+  char* buffer = Buffer(1);
+  size_t done = 0;
+  while (done < wanted) {
+    const ssize_t n = ::pread(fd.get(), buffer + done, wanted - done,
+                              static_cast<off_t>(size - static_cast<int64_t>(wanted) + static_cast<int64_t>(done)));
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return std::nullopt;
+    done += static_cast<size_t>(n);
+  }
+  return Crc(Crc(0, nullptr, 0), buffer, wanted);
+}
+
+Comparison CompareFileWithBytes(const std::string& path, const std::string& bytes,
+                                const ReadControl& control) {
+  if (bytes.size() >= kBlockBytes) return Comparison::Unreadable;
+  UniqueFd fd = OpenRegularFileForReading(path);
+  if (!fd.valid()) return Comparison::Unreadable;
+  char* buffer = Buffer(1);
+  const ssize_t n = ReadFully(fd.get(), buffer, bytes.size() + 1);
+  control.Block();
+  if (control.Stopped()) return Comparison::Stopped;
+  if (n < 0) return Comparison::Unreadable;
+  return static_cast<size_t>(n) == bytes.size() &&
+                 std::memcmp(buffer, bytes.data(), bytes.size()) == 0
+             ? Comparison::Equal
+             : Comparison::Different;
+}
+
 uint32_t FileChecksum(const std::string& path, const ReadControl& control) {
   return ChecksumOf(path, -1, control).first;
 }
@@ -92,24 +144,24 @@ std::optional<uint32_t> PrefixChecksum(const std::string& path, int64_t limit,
 
 Comparison CompareFileContents(const std::string& a, const std::string& b,
                                const ReadControl& control) {
-  UniqueFd fd_a = OpenRegularFileForReading(a);
-  UniqueFd fd_b = OpenRegularFileForReading(b);
-  if (!fd_a.valid() || !fd_b.valid()) return Comparison::kUnreadable;
-  char* buffer_a = Buffer(0);
-  char* buffer_b = Buffer(1);
+  UniqueFd fdA = OpenRegularFileForReading(a);
+  UniqueFd fdB = OpenRegularFileForReading(b);
+  if (!fdA.valid() || !fdB.valid()) return Comparison::Unreadable;
+  char* bufferA = Buffer(0);
+  char* bufferB = Buffer(1);
   for (bool first = true;; first = false) {
-    const ssize_t n_a = ReadFully(fd_a.get(), buffer_a, kBlockBytes);
-    const ssize_t n_b = ReadFully(fd_b.get(), buffer_b, kBlockBytes);
-    if (n_a < 0 || n_b < 0) return Comparison::kUnreadable;
-    if (n_a != n_b || std::memcmp(buffer_a, buffer_b, static_cast<size_t>(n_a)) != 0)
-      return Comparison::kDifferent;
-    if (static_cast<size_t>(n_a) < kBlockBytes) return Comparison::kEqual;
+    const ssize_t readA = ReadFully(fdA.get(), bufferA, kBlockBytes);
+    const ssize_t readB = ReadFully(fdB.get(), bufferB, kBlockBytes);
+    if (readA < 0 || readB < 0) return Comparison::Unreadable;
+    if (readA != readB || std::memcmp(bufferA, bufferB, static_cast<size_t>(readA)) != 0)
+      return Comparison::Different;
+    if (static_cast<size_t>(readA) < kBlockBytes) return Comparison::Equal;
     if (first) {  // a large file: tell the system it is read straight through
-      ::posix_fadvise(fd_a.get(), 0, 0, POSIX_FADV_SEQUENTIAL);
-      ::posix_fadvise(fd_b.get(), 0, 0, POSIX_FADV_SEQUENTIAL);
+      ::posix_fadvise(fdA.get(), 0, 0, POSIX_FADV_SEQUENTIAL);
+      ::posix_fadvise(fdB.get(), 0, 0, POSIX_FADV_SEQUENTIAL);
     }
     control.Block();
-    if (control.Stopped()) return Comparison::kStopped;
+    if (control.Stopped()) return Comparison::Stopped;
   }
 }
 

@@ -47,14 +47,14 @@ std::string FileExtension(std::string_view name) {
   return extension;
 }
 
-bool ExtensionInClass(std::string_view extension, FileClass file_class) {
-  switch (file_class) {
-    case FileClass::kVideo: return Contains(kVideo, extension);
-    case FileClass::kMusic: return Contains(kMusic, extension);
-    case FileClass::kPictures: return Contains(kPictures, extension);
-    case FileClass::kDocuments: return Contains(kDocuments, extension);
-    case FileClass::kZero:
-    case FileClass::kAllFiles: return true;
+bool ExtensionInClass(std::string_view extension, FileClass fileClass) {
+  switch (fileClass) {
+    case FileClass::Video: return Contains(kVideo, extension);
+    case FileClass::Music: return Contains(kMusic, extension);
+    case FileClass::Pictures: return Contains(kPictures, extension);
+    case FileClass::Documents: return Contains(kDocuments, extension);
+    case FileClass::Zero:
+    case FileClass::AllFiles: return true;
   }
   return false;
 }

@@ -14,7 +14,7 @@ std::string FileExtension(std::string_view name);
 // Whether an extension (as FileExtension gives it) belongs to the extension
 // list of a class. "Zero-size files" and "All files" have no list: every
 // extension belongs to them, the size test is the caller's.
-bool ExtensionInClass(std::string_view extension, FileClass file_class);
+bool ExtensionInClass(std::string_view extension, FileClass fileClass);
 
 // ".sys", ".ocx", ".drv", ".dll": skipped while "Protect other system files"
 // is checked.

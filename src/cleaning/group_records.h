@@ -2,15 +2,39 @@
 
 #include "cleaning/scan_options.h"
 
+#include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
 namespace tollimar::cleaning {
 
-// A file's time stamp: nanoseconds since 1970-01-01 UTC. "Same date"
-// compares these for exact equality.
+// A file's time stamp: nanoseconds since 1970-01-01 UTC.
 using FileTime = int64_t;
+
+// "Same date" compares calendar times, which stop at the millisecond: two
+// stamps in the same millisecond are the same date.
+inline bool SameCalendarTime(FileTime a, FileTime b) {
+  const auto millisecond = [](FileTime t) { return t / 1000000 - (t % 1000000 < 0 ? 1 : 0); };
+  return millisecond(a) == millisecond(b);
+}
+
+// The data a name leads to: its device and index node. Names with the same
+// identity are links to one file; deleting one of them frees nothing, and
+// overwriting one overwrites them all.
+struct FileIdentity {
+  uint64_t device = 0;
+  uint64_t inode = 0;  // 0: not known
+  bool Known() const { return inode != 0; }
+  bool operator==(const FileIdentity&) const = default;
+};
+
+struct FileIdentityHash {
+  size_t operator()(const FileIdentity& id) const {
+    return std::hash<uint64_t>()(id.inode * 0x9E3779B97F4A7C15ull ^ id.device);
+  }
+};
 
 // What the walk knows of a file when it offers it to a group.
 struct FoundFile {
@@ -18,6 +42,7 @@ struct FoundFile {
   int64_t size = 0;
   FileTime modified = 0;
   FileTime created = 0;
+  FileIdentity identity;
 };
 
 // One member of a name group.
@@ -26,6 +51,7 @@ struct TScanResult {
   FileTime modified = 0;
   FileTime created = 0;
   std::string folder;  // ends in "/"
+  FileIdentity identity;
 };
 
 // One name group; member 0 started it and holds the reference values.
@@ -42,6 +68,7 @@ struct TScanResultBye {
   int64_t size = 0;
   FileTime modified = 0;
   FileTime created = 0;
+  FileIdentity identity;
 };
 
 // One content group: the name and folder of the file that started it, its
@@ -59,15 +86,15 @@ struct TSearchStatBye {
 // The group list of one scan, in creation order. Only the list of the scan's
 // mode is filled.
 struct ScanGroups {
-  ScanMode mode = ScanMode::kName;
-  std::vector<TSearchStat> name_groups;
-  std::vector<TSearchStatBye> content_groups;
+  ScanMode mode = ScanMode::Name;
+  std::vector<TSearchStat> nameGroups;
+  std::vector<TSearchStatBye> contentGroups;
 };
 
 // The live counters: groups with at least two files, and the files in them.
 struct DuplicateCounters {
-  int duplicate_groups = 0;
-  int files_in_duplicate_groups = 0;
+  int duplicateGroups = 0;
+  int filesInDuplicateGroups = 0;
 };
 
 }  // namespace tollimar::cleaning

@@ -22,13 +22,13 @@ template <typename Member>
 int CompareMembers(const Member& a, const Member& b, SortKey key) {
   auto sign = [](auto x, auto y) { return x < y ? -1 : (y < x ? 1 : 0); };
   switch (key) {
-    case SortKey::kFolder: {
+    case SortKey::Folder: {
       const int c = Trimmed(a.folder).compare(Trimmed(b.folder));
       return c < 0 ? -1 : (c > 0 ? 1 : 0);
     }
-    case SortKey::kSize: return sign(a.size, b.size);
-    case SortKey::kModified: return sign(a.modified, b.modified);
-    case SortKey::kCreated: return sign(a.created, b.created);
+    case SortKey::Size: return sign(a.size, b.size);
+    case SortKey::Modified: return sign(a.modified, b.modified);
+    case SortKey::Created: return sign(a.created, b.created);
   }
   return 0;
 }
@@ -38,22 +38,22 @@ int CompareMembers(const Member& a, const Member& b, SortKey key) {
 template <typename Member>
 void ExchangeSort(std::vector<Member>& members, const SortState& sort) {
   const size_t n = members.size();
-  auto comes_before = [&](const Member& i, const Member& j) {
+  auto comesBefore = [&](const Member& i, const Member& j) {
     const int c = CompareMembers(j, i, sort.key);
     return sort.descending ? c < 0 : c > 0;
   };
   // Already in order (equal neighbours allowed): no swap would happen.
   bool ordered = true;
-  for (size_t k = 1; k < n && ordered; ++k) ordered = !comes_before(members[k], members[k - 1]);
+  for (size_t k = 1; k < n && ordered; ++k) ordered = !comesBefore(members[k], members[k - 1]);
   if (ordered) return;
   for (size_t j = 0; j < n; ++j)
     for (size_t i = j + 1; i < n; ++i)
-      if (comes_before(members[i], members[j])) std::swap(members[i], members[j]);
+      if (comesBefore(members[i], members[j])) std::swap(members[i], members[j]);
 }
 
 TSearchResult HeaderRow(std::string text, int count, int group) {
   TSearchResult row;
-  row.kind = RowKind::kHeader;
+  row.kind = RowKind::Header;
   row.text = std::move(text);
   row.count = count;
   row.group = group;
@@ -61,9 +61,9 @@ TSearchResult HeaderRow(std::string text, int count, int group) {
 }
 
 TSearchResult FileRow(std::string text, int count, int group, int64_t size, FileTime modified,
-                      FileTime created, std::string path) {
+                      FileTime created, std::string path, FileIdentity identity) {
   TSearchResult row;
-  row.kind = RowKind::kFile;
+  row.kind = RowKind::File;
   row.text = std::move(text);
   row.count = count;
   row.group = group;
@@ -71,7 +71,17 @@ TSearchResult FileRow(std::string text, int count, int group, int64_t size, File
   row.modified = modified;
   row.created = created;
   row.path = std::move(path);
+  row.identity = identity;
   return row;
+}
+
+// Flags the file rows from `first` on whose data another of them also names.
+void FlagSharedData(std::vector<TSearchResult>& rows, size_t first) {
+  std::unordered_map<FileIdentity, int, FileIdentityHash> names;
+  for (size_t i = first; i < rows.size(); ++i)
+    if (rows[i].identity.Known()) ++names[rows[i].identity];
+  for (size_t i = first; i < rows.size(); ++i)
+    rows[i].sharesData = rows[i].identity.Known() && names[rows[i].identity] > 1;
 }
 
 }  // namespace
@@ -89,36 +99,40 @@ void ColumnClick(SortState& sort, int column) {
 std::vector<TSearchResult> BuildResultRows(ScanGroups& groups, const SortState& sort) {
   std::vector<TSearchResult> rows;
   int shown = 0;
-  for (TSearchStat& group : groups.name_groups) {
+  for (TSearchStat& group : groups.nameGroups) {
     ExchangeSort(group.members, sort);
     if (group.count() <= 1) continue;
     ++shown;
     rows.push_back(HeaderRow(group.name, group.count(), shown));
+    const size_t first = rows.size();
     for (const TScanResult& m : group.members)
       rows.push_back(FileRow(group.name, group.count(), shown, m.size, m.modified, m.created,
-                             m.folder));
+                             m.folder, m.identity));
+    FlagSharedData(rows, first);
   }
-  for (TSearchStatBye& group : groups.content_groups) {
+  for (TSearchStatBye& group : groups.contentGroups) {
     ExchangeSort(group.members, sort);
     if (group.count() <= 1) continue;
     ++shown;
     rows.push_back(HeaderRow(group.folder + group.name, group.count(), shown));
+    const size_t first = rows.size();
     for (const TScanResultBye& m : group.members)
       rows.push_back(FileRow(m.name, group.count(), shown, m.size, m.modified, m.created,
-                             m.folder + m.name));
+                             m.folder + m.name, m.identity));
+    FlagSharedData(rows, first);
   }
   return rows;
 }
 
 std::string FullPath(const TSearchResult& row, ScanMode mode) {
-  if (row.kind != RowKind::kFile) return {};
-  return mode == ScanMode::kName ? row.path + row.text : row.path;
+  if (row.kind != RowKind::File) return {};
+  return mode == ScanMode::Name ? row.path + row.text : row.path;
 }
 
 QString ResultStatusText(const std::vector<TSearchResult>& rows) {
   int groups = 0;
   int files = 0;
-  for (const TSearchResult& row : rows) (row.kind == RowKind::kHeader ? groups : files)++;
+  for (const TSearchResult& row : rows) (row.kind == RowKind::Header ? groups : files)++;
   return QStringLiteral("%1 duplicate groups found where %2 Files are contained within.")
       .arg(groups)
       .arg(files);
@@ -139,9 +153,9 @@ namespace {
 const QString& DateTimeFormat() {
   static const QString format = [] {
     const QLocale locale = QLocale::system();
-    QString time_format = locale.timeFormat(QLocale::LongFormat);
-    time_format.remove(QLatin1Char('t'));
-    return locale.dateFormat(QLocale::ShortFormat) + QLatin1Char(' ') + time_format.trimmed();
+    QString timeFormat = locale.timeFormat(QLocale::LongFormat);
+    timeFormat.remove(QLatin1Char('t'));
+    return locale.dateFormat(QLocale::ShortFormat) + QLatin1Char(' ') + timeFormat.trimmed();
   }();
   return format;
 }
@@ -176,10 +190,6 @@ QString DateTimeText(FileTime time) {
   return locale.toString(LocalDateTime(time), DateTimeFormat());
 }
 
-QString DisplayPath(const std::string& path) {
-  return QFile::decodeName(QByteArray::fromRawData(path.data(), static_cast<qsizetype>(path.size())));
-}
-
 QString ElapsedText(int64_t seconds) {
   auto part = [](int64_t value) {
     return value <= 9 ? QStringLiteral("0%1").arg(value) : QString::number(value);
@@ -191,13 +201,13 @@ QString ElapsedText(int64_t seconds) {
 RowCells PresentRow(const TSearchResult& row) {
   RowCells cells;
   cells.group = QString::number(row.group);
-  if (row.kind == RowKind::kHeader) {
-    cells.caption = DisplayPath(row.text);
+  if (row.kind == RowKind::Header) {
+    cells.caption = PrintablePath(row.text);
     cells.size = QStringLiteral("%1  files").arg(row.count);
     cells.flag = QStringLiteral("0");
     return cells;
   }
-  cells.caption = DisplayPath(row.path);
+  cells.caption = PrintablePath(row.path);
   cells.size = SizeText(row.size);
   cells.modified = DateTimeText(row.modified);
   cells.created = DateTimeText(row.created);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "cleaning/group_records.h"
+#include "cleaning/path_text.h"
 
 #include <QDateTime>
 #include <QString>
@@ -10,7 +11,7 @@
 
 namespace tollimar::cleaning {
 
-enum class RowKind { kHeader = 0, kFile = 1 };
+enum class RowKind { Header = 0, File = 1 };
 
 // One row of the results list: a group header or one file of the group.
 // Name mode: header text is the common name, a file row's path its folder.
@@ -18,7 +19,7 @@ enum class RowKind { kHeader = 0, kFile = 1 };
 // path its folder + name.
 struct TSearchResult {
   bool selected = false;
-  RowKind kind = RowKind::kHeader;
+  RowKind kind = RowKind::Header;
   std::string text;
   int count = 0;
   int group = 0;  // 1-based over the groups shown
@@ -26,12 +27,16 @@ struct TSearchResult {
   FileTime modified = 0;
   FileTime created = 0;
   std::string path;
+  FileIdentity identity;  // of the file as scanned
+  // Another file row of the group names the same data (a hard link): one of
+  // the two names may go, which frees no space, but the data stays.
+  bool sharesData = false;
 };
 
 // The file sort key and direction of the results.
-enum class SortKey { kFolder = 1, kSize = 2, kModified = 3, kCreated = 4 };
+enum class SortKey { Folder = 1, Size = 2, Modified = 3, Created = 4 };
 struct SortState {
-  SortKey key = SortKey::kModified;
+  SortKey key = SortKey::Modified;
   bool descending = true;
 };
 
@@ -40,7 +45,8 @@ struct SortState {
 void ColumnClick(SortState& sort, int column);
 
 // Sorts the members of every group and builds the rows of the groups with
-// more than one file, all unmarked.
+// more than one file, all unmarked. Rows of names of one file's data are
+// flagged as sharing it.
 std::vector<TSearchResult> BuildResultRows(ScanGroups& groups, const SortState& sort);
 
 // The full path of a file row.
@@ -63,9 +69,6 @@ QDateTime LocalDateTime(FileTime time);
 
 // A file time in the system's short date and long time format.
 QString DateTimeText(FileTime time);
-
-// A path held as bytes, for showing (invalid UTF-8 shows as U+FFFD).
-QString DisplayPath(const std::string& path);
 
 // The live counters' time, "hh:mm:ss".
 QString ElapsedText(int64_t seconds);

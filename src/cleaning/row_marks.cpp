@@ -1,33 +1,38 @@
 #include "cleaning/row_marks.h"
 
 namespace tollimar::cleaning {
+namespace {
+
+// Marks (or clears) the file rows of the group whose header is at `header`:
+// every file but the first, and but the other names of the first file's
+// data, which would free nothing and which shredding would destroy.
+void MarkGroupFiles(std::vector<TSearchResult>& rows, size_t header, bool mark) {
+  const size_t first = header + 1;
+  for (size_t i = first; i < rows.size() && rows[i].kind == RowKind::File; ++i) {
+    const bool keepsFirst = i == first || (rows[i].identity.Known() &&
+                                            rows[i].identity == rows[first].identity);
+    rows[i].selected = mark && !keepsFirst;
+  }
+}
+
+}  // namespace
 
 void ToggleMark(std::vector<TSearchResult>& rows, size_t index) {
   if (index >= rows.size()) return;
   TSearchResult& clicked = rows[index];
-  if (clicked.kind == RowKind::kFile) {
+  if (clicked.kind == RowKind::File) {
     clicked.selected = !clicked.selected;
     return;
   }
-  const bool mark = !clicked.selected;
-  clicked.selected = mark;
-  bool first = true;
-  for (size_t i = index + 1; i < rows.size() && rows[i].kind == RowKind::kFile; ++i) {
-    rows[i].selected = mark && !first;
-    first = false;
-  }
+  clicked.selected = !clicked.selected;
+  MarkGroupFiles(rows, index, clicked.selected);
 }
 
 void SelectAllDuplicates(std::vector<TSearchResult>& rows, bool checked) {
-  bool first_of_group = false;
-  for (TSearchResult& row : rows) {
-    if (row.kind == RowKind::kHeader) {
-      row.selected = checked;
-      first_of_group = true;
-      continue;
-    }
-    row.selected = checked && !first_of_group;
-    first_of_group = false;
+  for (size_t i = 0; i < rows.size(); ++i) {
+    if (rows[i].kind != RowKind::Header) continue;
+    rows[i].selected = checked;
+    MarkGroupFiles(rows, i, checked);
   }
 }
 

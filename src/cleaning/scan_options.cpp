@@ -4,16 +4,16 @@ namespace tollimar::cleaning {
 
 void ResetOptions(ScanOptions& options) {
   ScanOptions reset;
-  reset.skip_zero = options.skip_zero;
-  reset.protect_system = options.protect_system;
-  reset.protect_system_files = options.protect_system_files;
+  reset.skipZero = options.skipZero;
+  reset.protectSystem = options.protectSystem;
+  reset.protectSystemFiles = options.protectSystemFiles;
   options = reset;
 }
 
 void ChooseZeroSizeClass(ScanOptions& options) {
-  options.file_class = FileClass::kZero;
-  options.skip_zero = false;
-  options.mode = ScanMode::kContent;
+  options.fileClass = FileClass::Zero;
+  options.skipZero = false;
+  options.mode = ScanMode::Content;
 }
 
 }  // namespace tollimar::cleaning

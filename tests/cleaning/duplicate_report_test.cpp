@@ -14,14 +14,14 @@ std::vector<TSearchResult> Rows() {
   ScanGroups groups;
   TSearchStat tricky{"a<b>&c.avi", {}};
   for (const char* folder : {"/x&y/", "/p/", "/q\"/"})
-    tricky.members.push_back(TScanResult{1536, 0, 0, folder});
-  TSearchStat plain{"v.avi", {{512, 0, 0, "/m/"}, {512, 0, 0, "/n#1/"}}};
-  groups.name_groups = {tricky, plain};
+    tricky.members.push_back(TScanResult{1536, 0, 0, folder, {}});
+  TSearchStat plain{"v.avi", {{512, 0, 0, "/m/", {}}, {512, 0, 0, "/n#1/", {}}}};
+  groups.nameGroups = {tricky, plain};
   return BuildResultRows(groups, SortState{});
 }
 
 QStringList ReportLines(const std::vector<TSearchResult>& rows) {
-  const QByteArray html = DuplicateReportHtml(rows, ScanMode::kName, QDateTime::currentDateTime());
+  const QByteArray html = DuplicateReportHtml(rows, ScanMode::Name, QDateTime::currentDateTime());
   EXPECT_TRUE(html.startsWith("\xEF\xBB\xBF"));
   return QString::fromUtf8(html.mid(3)).split(QLatin1Char('\n'));
 }
@@ -57,17 +57,17 @@ TEST(DuplicateReport, WritesTheFileOrSaysWhyNot) {
   FileTree tree;
   QString error;
   const QString good = QString::fromStdString(tree.Path("DuplicateFile_x.html"));
-  ASSERT_TRUE(WriteDuplicateReport(good, Rows(), ScanMode::kName, QDateTime::currentDateTime(),
+  ASSERT_TRUE(WriteDuplicateReport(good, Rows(), ScanMode::Name, QDateTime::currentDateTime(),
                                    &error));
   EXPECT_TRUE(FileTree::Read(good.toStdString()).find("2 + 3") != std::string::npos);
 
   const QString bad = QString::fromStdString(tree.Path("no/such/folder/r.html"));
-  EXPECT_FALSE(WriteDuplicateReport(bad, Rows(), ScanMode::kName, QDateTime::currentDateTime(),
+  EXPECT_FALSE(WriteDuplicateReport(bad, Rows(), ScanMode::Name, QDateTime::currentDateTime(),
                                     &error));
   EXPECT_FALSE(error.isEmpty());
 
   const QString empty = QString::fromStdString(tree.Path("empty.html"));
-  EXPECT_FALSE(WriteDuplicateReport(empty, {}, ScanMode::kName, QDateTime::currentDateTime(), &error));
+  EXPECT_FALSE(WriteDuplicateReport(empty, {}, ScanMode::Name, QDateTime::currentDateTime(), &error));
   EXPECT_FALSE(QFile::exists(empty));
   EXPECT_EQ(DefaultReportFileName(QDate(2026, 1, 2)), "DuplicateFile_20260102.html");
 }

@@ -38,7 +38,7 @@ struct FileSpec {
   std::string path;  // the first folder is the root the file is found under
   std::string content;
   int64_t modified = 1000000000;
-  int64_t sparse_size = -1;  // when set, a file of this size without data
+  int64_t sparseSize = -1;  // when set, a file of this size without data
 };
 
 struct ScanCase {
@@ -46,13 +46,13 @@ struct ScanCase {
   std::vector<FileSpec> files;
   std::function<void(ScanOptions&)> options;
   std::vector<std::string> groups;  // every group in creation order, "key:count"
-  std::vector<std::string> files_only_roots = {};
+  std::vector<std::string> filesOnlyRoots = {};
 };
 
-void AllFilesByName(ScanOptions& o) { o.file_class = FileClass::kAllFiles; }
+void AllFilesByName(ScanOptions& o) { o.fileClass = FileClass::AllFiles; }
 void AllFilesByContent(ScanOptions& o) {
-  o.file_class = FileClass::kAllFiles;
-  o.mode = ScanMode::kContent;
+  o.fileClass = FileClass::AllFiles;
+  o.mode = ScanMode::Content;
 }
 
 std::vector<ScanRoot> RootsOf(const FileTree& tree, const ScanCase& c) {
@@ -61,36 +61,37 @@ std::vector<ScanRoot> RootsOf(const FileTree& tree, const ScanCase& c) {
     const std::string top = file.path.substr(0, file.path.find('/'));
     const std::string path = tree.Path(top);
     if (!roots.empty() && roots.back().path == path) continue;
-    const bool files_only = std::find(c.files_only_roots.begin(), c.files_only_roots.end(), top) !=
-                            c.files_only_roots.end();
-    roots.push_back({path, files_only});
+    const bool filesOnly = std::find(c.filesOnlyRoots.begin(), c.filesOnlyRoots.end(), top) !=
+                            c.filesOnlyRoots.end();
+    roots.push_back({path, filesOnly});
   }
   return roots;
 }
 
 std::vector<std::string> Summary(const ScanGroups& groups, const std::string& root) {
   std::vector<std::string> lines;
-  for (const TSearchStat& g : groups.name_groups)
+  for (const TSearchStat& g : groups.nameGroups)
     lines.push_back(g.name + ":" + std::to_string(g.count()));
-  for (const TSearchStatBye& g : groups.content_groups)
+  for (const TSearchStatBye& g : groups.contentGroups)
     lines.push_back((g.folder + g.name).substr(root.size()) + ":" + std::to_string(g.count()));
   return lines;
 }
 
 TEST(DuplicateScan, GroupsFilesAsTheRulesSay) {
-  const auto [crc_a, crc_b] = CrcCollision();
+  const auto [crcA, crcB] = CrcCollision();
   const std::string head(100 * 1024, 'h');
+  const std::string mib(1 << 20, 'm');
   const ScanCase cases[] = {
       {"names compare case-sensitively",
        {{"r0/a.txt", "1"}, {"r1/A.TXT", "1"}}, AllFilesByName, {"a.txt:1", "A.TXT:1"}},
       {"same size: a file unlike member 0 is dropped, not grouped anew",
        {{"r0/x.doc", std::string(100, 'a')}, {"r1/x.doc", std::string(200, 'a')},
         {"r2/x.doc", std::string(200, 'a')}},
-       [](ScanOptions& o) { o.same_size = true; o.file_class = FileClass::kDocuments; },
+       [](ScanOptions& o) { o.sameSize = true; o.fileClass = FileClass::Documents; },
        {"x.doc:1"}},
       {"same date: a file unlike member 0 is dropped",
        {{"r0/y.txt", "1", 1}, {"r1/y.txt", "2", 1}, {"r2/y.txt", "1", 2}},
-       [](ScanOptions& o) { o.same_date = true; o.file_class = FileClass::kAllFiles; },
+       [](ScanOptions& o) { o.sameDate = true; o.fileClass = FileClass::AllFiles; },
        {"y.txt:2"}},
       {"names without a dot are never candidates",
        {{"r0/README", "1"}, {"r1/README", "1"}}, AllFilesByName, {}},
@@ -101,17 +102,17 @@ TEST(DuplicateScan, GroupsFilesAsTheRulesSay) {
        {{"r0/k.dll", "1"}, {"r1/k.dll", "1"}}, AllFilesByName, {}},
       {"system files when the protection is off",
        {{"r0/k.dll", "1"}, {"r1/k.dll", "1"}},
-       [](ScanOptions& o) { o.file_class = FileClass::kAllFiles; o.protect_system_files = false; },
+       [](ScanOptions& o) { o.fileClass = FileClass::AllFiles; o.protectSystemFiles = false; },
        {"k.dll:2"}},
       {"size limit: 1048575 bytes skipped, 1048576 scanned",
        {{"r0/s.avi", "", 0, 1048575}, {"r1/s.avi", "", 0, 1048576}, {"r2/s.avi", "", 0, 1048576}},
-       [](ScanOptions& o) { o.size_limit = true; }, {"s.avi:2"}},
+       [](ScanOptions& o) { o.sizeLimit = true; }, {"s.avi:2"}},
       {"sizes beyond 2 and 4 GiB are judged whole",
        {{"r0/big.avi", "", 0, 3 * kGiB}, {"r1/big.avi", "", 0, 3 * kGiB},
         {"r2/big.avi", "", 0, 7 * kGiB}},
-       [](ScanOptions& o) { o.size_limit = true; o.same_size = true; }, {"big.avi:2"}},
+       [](ScanOptions& o) { o.sizeLimit = true; o.sameSize = true; }, {"big.avi:2"}},
       {"skip zero-size files",
-       {{"r0/e.avi", ""}, {"r1/e.avi", ""}}, [](ScanOptions& o) { o.skip_zero = true; }, {}},
+       {{"r0/e.avi", ""}, {"r1/e.avi", ""}}, [](ScanOptions& o) { o.skipZero = true; }, {}},
       {"a files-only root leaves its subfolders out",
        {{"r0/f.txt", "1"}, {"r0/sub/f.txt", "1"}, {"r1/f.txt", "1"}}, AllFilesByName,
        {"f.txt:2"}, {"r0"}},
@@ -123,21 +124,29 @@ TEST(DuplicateScan, GroupsFilesAsTheRulesSay) {
        {"r0/a.bin:2", "r1/b.bin:1"}},
       {"content: same date drops a file unlike the group's first",
        {{"r0/a.bin", "abc", 1}, {"r1/b.bin", "abc", 2}, {"r2/c.bin", "abc", 1}},
-       [](ScanOptions& o) { AllFilesByContent(o); o.same_date = true; }, {"r0/a.bin:2"}},
+       [](ScanOptions& o) { AllFilesByContent(o); o.sameDate = true; }, {"r0/a.bin:2"}},
       {"content: equal CRC-32 but different bytes are no duplicates",
-       {{"r0/p.bin", crc_a}, {"r1/q.bin", crc_b}}, AllFilesByContent,
+       {{"r0/p.bin", crcA}, {"r1/q.bin", crcB}}, AllFilesByContent,
        {"r0/p.bin:1", "r1/q.bin:1"}},
       {"content: large files with equal heads are told apart by their tails",
        {{"r0/l1.bin", head + "A"}, {"r1/l2.bin", head + "B"}, {"r2/l3.bin", head + "B"},
         {"r3/l4.bin", head + "A"}},
        AllFilesByContent, {"r0/l1.bin:2", "r1/l2.bin:2"}},
+      {"content: files equal in their first MiB differ after it",
+       {{"r0/m1.bin", mib + "A"}, {"r1/m2.bin", mib + "B"}, {"r2/m3.bin", mib + mib + "A"},
+        {"r3/m4.bin", mib + mib + "B"}},
+       AllFilesByContent, {"r0/m1.bin:1", "r1/m2.bin:1", "r2/m3.bin:1", "r3/m4.bin:1"}},
+      {"content: equal heads and tails, different middles",
+       {{"r0/t1.bin", head + "X" + head}, {"r1/t2.bin", head + "Y" + head},
+        {"r2/t3.bin", head + "X" + head}},
+       AllFilesByContent, {"r0/t1.bin:2", "r1/t2.bin:1"}},
   };
   for (const ScanCase& c : cases) {
     SCOPED_TRACE(c.title);
     FileTree tree;
     for (const FileSpec& file : c.files) {
-      if (file.sparse_size >= 0)
-        ASSERT_FALSE(tree.Sized(file.path, file.sparse_size).empty());
+      if (file.sparseSize >= 0)
+        ASSERT_FALSE(tree.Sized(file.path, file.sparseSize).empty());
       else
         tree.Write(file.path, file.content);
       tree.SetModified(file.path, file.modified);
@@ -150,6 +159,86 @@ TEST(DuplicateScan, GroupsFilesAsTheRulesSay) {
   }
 }
 
+// However a name is reached again (an overlapping root, the same root
+// twice, a link to a root, a files-only root walked again whole), it is
+// listed once, so no file is ever a duplicate of itself.
+TEST(DuplicateScan, EveryNameIsListedOnceHoweverOftenItIsReached) {
+  struct Case {
+    const char* title;
+    std::vector<std::pair<const char*, bool>> roots;  // relative path, files only
+  };
+  const Case cases[] = {
+      {"a root and its subfolder", {{"r", false}, {"r/s", false}}},
+      {"the subfolder first, then its root", {{"r/s", false}, {"r", false}}},
+      {"the same root twice, once spelt differently", {{"r", false}, {"r/./s/../", false}}},
+      {"a root and a symbolic link to it", {{"r", false}, {"link", false}}},
+      {"a folder's own files, then the whole folder", {{"r/s", true}, {"r", false}, {"r/s", true}}},
+  };
+  for (const ScanMode mode : {ScanMode::Name, ScanMode::Content}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.title);
+      FileTree tree;
+      tree.Write("r/s/o.avi", "x");
+      ASSERT_EQ(::symlink("r", tree.Path("link").c_str()), 0);
+      std::vector<ScanRoot> roots;
+      for (const auto& [path, filesOnly] : c.roots) roots.push_back({tree.Path(path), filesOnly});
+      ScanOptions options;
+      options.mode = mode;
+      DuplicateScan scan(options);
+      scan.Run(roots);
+      EXPECT_EQ(Summary(scan.groups(), tree.root()),
+                std::vector<std::string>{mode == ScanMode::Name ? "o.avi:1" : "r/s/o.avi:1"});
+    }
+  }
+}
+
+TEST(DuplicateScan, NamesOfOneFilesDataJoinOneGroupWithTheirIdentity) {
+  FileTree tree;
+  tree.Write("r0/h.avi", "precious");
+  tree.Folder("r1");
+  ASSERT_EQ(::link(tree.Path("r0/h.avi").c_str(), tree.Path("r1/h.avi").c_str()), 0);
+  ScanOptions options;
+  AllFilesByContent(options);
+  DuplicateScan scan(options);
+  scan.Run({{tree.Path("r0"), false}, {tree.Path("r1"), false}});
+  ASSERT_EQ(Summary(scan.groups(), tree.root()), std::vector<std::string>{"r0/h.avi:2"});
+  const auto& members = scan.groups().contentGroups[0].members;
+  EXPECT_TRUE(members[0].identity.Known());
+  EXPECT_EQ(members[0].identity, members[1].identity);
+}
+
+// "Same date" is a calendar time, which ends at the millisecond.
+TEST(DuplicateScan, SameDateComparesToTheMillisecond) {
+  struct Case {
+    int64_t aNs;
+    int64_t bNs;
+    bool grouped;
+  };
+  constexpr int64_t kSecond = 1000000000;
+  const Case cases[] = {{kSecond, kSecond + 500, true},
+                        {kSecond + 999999, kSecond + 1000000, false},
+                        {kSecond, kSecond + 2000000, false}};
+  for (const ScanMode mode : {ScanMode::Name, ScanMode::Content}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::to_string(c.bNs - c.aNs) + " ns apart");
+      FileTree tree;
+      tree.Write("r0/d.txt", "1");
+      tree.Write("r1/d.txt", "1");
+      tree.SetModifiedNs("r0/d.txt", c.aNs);
+      tree.SetModifiedNs("r1/d.txt", c.bNs);
+      ScanOptions options;
+      options.mode = mode;
+      options.fileClass = FileClass::AllFiles;
+      options.sameDate = true;
+      DuplicateScan scan(options);
+      scan.Run({{tree.Path("r0"), false}, {tree.Path("r1"), false}});
+      const size_t count = mode == ScanMode::Name ? scan.groups().nameGroups.at(0).members.size()
+                                                   : scan.groups().contentGroups.at(0).members.size();
+      EXPECT_EQ(count, c.grouped ? 2u : 1u);
+    }
+  }
+}
+
 TEST(DuplicateScan, LiveCountersCountGroupsOfTwoOrMore) {
   FileTree tree;
   for (const char* path : {"r0/a.txt", "r1/a.txt", "r2/a.txt", "r3/b.txt", "r4/b.txt", "r5/c.txt"})
@@ -158,8 +247,8 @@ TEST(DuplicateScan, LiveCountersCountGroupsOfTwoOrMore) {
   AllFilesByName(options);
   DuplicateScan scan(options);
   for (int i = 0; i <= 5; ++i) scan.ScanDirectory(tree.Path("r" + std::to_string(i)), false);
-  EXPECT_EQ(scan.counters().duplicate_groups, 2);
-  EXPECT_EQ(scan.counters().files_in_duplicate_groups, 5);
+  EXPECT_EQ(scan.counters().duplicateGroups, 2);
+  EXPECT_EQ(scan.counters().filesInDuplicateGroups, 5);
 }
 
 TEST(DuplicateScan, SymbolicLinksAreNeverFollowed) {
@@ -184,9 +273,9 @@ TEST(DuplicateScan, NamesThatAreNotUtf8KeepTheirBytes) {
   AllFilesByName(options);
   DuplicateScan scan(options);
   scan.Run({{tree.Path("r0"), false}, {tree.Path("r1"), false}});
-  ASSERT_EQ(scan.groups().name_groups.size(), 1u);
-  EXPECT_EQ(scan.groups().name_groups[0].name, name);
-  EXPECT_EQ(scan.groups().name_groups[0].count(), 2);
+  ASSERT_EQ(scan.groups().nameGroups.size(), 1u);
+  EXPECT_EQ(scan.groups().nameGroups[0].name, name);
+  EXPECT_EQ(scan.groups().nameGroups[0].count(), 2);
 }
 
 TEST(DuplicateScan, FilesThatCannotBeReadAreLeftOutOfContentComparison) {
@@ -206,10 +295,10 @@ TEST(DuplicateScan, FilesThatCannotBeReadAreLeftOutOfContentComparison) {
     ScanOptions options;
     AllFilesByContent(options);
     DuplicateScan scan(options);
-    scan.AddGroup(tree.root(), FoundFile{c.first, 10, 0, 0});
-    EXPECT_NE(scan.MatchFile(tree.root(), FoundFile{c.second, 10, 0, 0}),
-              DuplicateScan::MatchResult::kJoined);
-    EXPECT_EQ(scan.groups().content_groups[0].count(), 1);
+    scan.AddGroup(tree.root(), FoundFile{c.first, 10, 0, 0, {}});
+    EXPECT_NE(scan.MatchFile(tree.root(), FoundFile{c.second, 10, 0, 0, {}}),
+              DuplicateScan::MatchResult::Joined);
+    EXPECT_EQ(scan.groups().contentGroups[0].count(), 1);
   }
 }
 
@@ -250,21 +339,21 @@ TEST(DuplicateScan, FolderThatVanishesDuringTheScan) {
 TEST(DuplicateScan, ProtectedSystemFolders) {
   struct Case {
     const char* path;
-    bool is_protected;
+    bool isProtected;
   };
   const Case cases[] = {{"/proc", true},   {"/usr/", true},  {"/var/lib", true},
                         {"/var", false},   {"/usr/local", false}, {"/home", false},
                         {"/", false},      {"/etcetera", false}};
-  for (const Case& c : cases) EXPECT_EQ(IsProtectedSystemFolder(c.path), c.is_protected) << c.path;
+  for (const Case& c : cases) EXPECT_EQ(IsProtectedSystemFolder(c.path), c.isProtected) << c.path;
 
   // A checked root that is a system folder is skipped while protected.
   for (const bool protect : {true, false}) {
     ScanOptions options;
     AllFilesByName(options);
-    options.protect_system = protect;
+    options.protectSystem = protect;
     DuplicateScan scan(options);
     scan.Run({{"/etc/", true}});
-    EXPECT_EQ(scan.groups().name_groups.empty(), protect);
+    EXPECT_EQ(scan.groups().nameGroups.empty(), protect);
   }
 }
 

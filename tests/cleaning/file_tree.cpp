@@ -53,6 +53,12 @@ void FileTree::SetModified(const std::string& relative, int64_t seconds) {
   ::utimensat(AT_FDCWD, Path(relative).c_str(), times, AT_SYMLINK_NOFOLLOW);
 }
 
+void FileTree::SetModifiedNs(const std::string& relative, int64_t nanoseconds) {
+  const timespec at{static_cast<time_t>(nanoseconds / 1000000000), static_cast<long>(nanoseconds % 1000000000)};
+  const timespec times[2] = {at, at};
+  ::utimensat(AT_FDCWD, Path(relative).c_str(), times, AT_SYMLINK_NOFOLLOW);
+}
+
 std::string FileTree::Read(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   std::ostringstream content;

@@ -25,6 +25,8 @@ class FileTree {
   std::string Folder(const std::string& relative);
   // Sets the last-write time, seconds since 1970.
   void SetModified(const std::string& relative, int64_t seconds);
+  // The same to the nanosecond.
+  void SetModifiedNs(const std::string& relative, int64_t nanoseconds);
 
   static std::string Read(const std::string& path);
   static bool Exists(const std::string& path);

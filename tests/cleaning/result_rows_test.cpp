@@ -11,7 +11,7 @@ namespace {
 TSearchStat NameGroup(const std::string& name, const std::vector<std::pair<std::string, int64_t>>& members) {
   TSearchStat group{name, {}};
   for (const auto& [folder, value] : members)
-    group.members.push_back(TScanResult{value, value, value, folder});
+    group.members.push_back(TScanResult{value, value, value, folder, {}});
   return group;
 }
 
@@ -30,22 +30,22 @@ TEST(BuildResultRows, ExchangeSortDecidesTheOrderOfEqualValues) {
   };
   const Case cases[] = {
       {"ascending: equal values can change places", {{"a", 2}, {"b", 2}, {"c", 1}},
-       {SortKey::kSize, false}, "cba"},
+       {SortKey::Size, false}, "cba"},
       {"ascending: stable where no smaller value follows", {{"a", 2}, {"b", 1}, {"c", 1}},
-       {SortKey::kModified, false}, "bca"},
+       {SortKey::Modified, false}, "bca"},
       {"descending default: newest first, equal times swapped", {{"a", 1}, {"b", 1}, {"c", 2}},
-       {SortKey::kModified, true}, "cba"},
+       {SortKey::Modified, true}, "cba"},
       {"already ordered with equal neighbours stays", {{"a", 3}, {"b", 3}, {"c", 1}},
-       {SortKey::kCreated, true}, "abc"},
+       {SortKey::Created, true}, "abc"},
       {"folder key: trimmed, case-sensitive ordinal", {{"b", 0}, {" a", 0}, {"B", 0}},
-       {SortKey::kFolder, false}, "B ab"},
+       {SortKey::Folder, false}, "B ab"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.title);
     ScanGroups groups;
-    groups.name_groups.push_back(NameGroup("x.avi", c.members));
+    groups.nameGroups.push_back(NameGroup("x.avi", c.members));
     BuildResultRows(groups, c.sort);
-    EXPECT_EQ(Folders(groups.name_groups[0]), c.order);
+    EXPECT_EQ(Folders(groups.nameGroups[0]), c.order);
   }
 }
 
@@ -56,10 +56,10 @@ TEST(ColumnClick, TurnsTheDirectionAndStartsANewKeyAscending) {
     bool descending;
   };
   // From the reset state (modified, descending).
-  const Step steps[] = {{2, SortKey::kModified, false}, {2, SortKey::kModified, true},
-                        {1, SortKey::kSize, false},     {1, SortKey::kSize, true},
-                        {4, SortKey::kSize, false},     {0, SortKey::kFolder, false},
-                        {3, SortKey::kCreated, false}};
+  const Step steps[] = {{2, SortKey::Modified, false}, {2, SortKey::Modified, true},
+                        {1, SortKey::Size, false},     {1, SortKey::Size, true},
+                        {4, SortKey::Size, false},     {0, SortKey::Folder, false},
+                        {3, SortKey::Created, false}};
   SortState sort;
   for (const Step& step : steps) {
     ColumnClick(sort, step.column);
@@ -70,29 +70,29 @@ TEST(ColumnClick, TurnsTheDirectionAndStartsANewKeyAscending) {
 
 TEST(BuildResultRows, ShowsGroupsOfTwoOrMoreWithHeaders) {
   ScanGroups name;
-  name.name_groups = {NameGroup("a.avi", {{"/1/", 5}, {"/2/", 6}}), NameGroup("b.avi", {{"/1/", 1}}),
+  name.nameGroups = {NameGroup("a.avi", {{"/1/", 5}, {"/2/", 6}}), NameGroup("b.avi", {{"/1/", 1}}),
                       NameGroup("c.avi", {{"/3/", 1}, {"/4/", 1}, {"/5/", 1}})};
   const std::vector<TSearchResult> rows = BuildResultRows(name, SortState{});
   ASSERT_EQ(rows.size(), 7u);
-  EXPECT_EQ(rows[0].kind, RowKind::kHeader);
+  EXPECT_EQ(rows[0].kind, RowKind::Header);
   EXPECT_EQ(rows[0].text, "a.avi");
   EXPECT_EQ(rows[1].path, "/2/");  // newest first
-  EXPECT_EQ(FullPath(rows[1], ScanMode::kName), "/2/a.avi");
-  EXPECT_EQ(FullPath(rows[0], ScanMode::kName), "");
+  EXPECT_EQ(FullPath(rows[1], ScanMode::Name), "/2/a.avi");
+  EXPECT_EQ(FullPath(rows[0], ScanMode::Name), "");
   EXPECT_EQ(rows[3].group, 2);  // the single b.avi is not counted
   EXPECT_EQ(rows[3].count, 3);
   EXPECT_EQ(ResultStatusText(rows),
             "2 duplicate groups found where 5 Files are contained within.");
 
   ScanGroups content;
-  content.mode = ScanMode::kContent;
-  content.content_groups.push_back(TSearchStatBye{
-      "first.bin", "/d/", 3, 0, 6, {{"first.bin", "/d/", 3, 0, 0}, {"other.bin", "/e/", 3, 9, 0}}});
-  const std::vector<TSearchResult> content_rows = BuildResultRows(content, SortState{});
-  ASSERT_EQ(content_rows.size(), 3u);
-  EXPECT_EQ(content_rows[0].text, "/d/first.bin");
-  EXPECT_EQ(content_rows[1].text, "other.bin");
-  EXPECT_EQ(FullPath(content_rows[1], ScanMode::kContent), "/e/other.bin");
+  content.mode = ScanMode::Content;
+  content.contentGroups.push_back(TSearchStatBye{
+      "first.bin", "/d/", 3, 0, 6, {{"first.bin", "/d/", 3, 0, 0, {}}, {"other.bin", "/e/", 3, 9, 0, {}}}});
+  const std::vector<TSearchResult> contentRows = BuildResultRows(content, SortState{});
+  ASSERT_EQ(contentRows.size(), 3u);
+  EXPECT_EQ(contentRows[0].text, "/d/first.bin");
+  EXPECT_EQ(contentRows[1].text, "other.bin");
+  EXPECT_EQ(FullPath(contentRows[1], ScanMode::Content), "/e/other.bin");
 }
 
 TEST(SizeText, KilobytesRoundedHalfToEvenElseBytes) {
@@ -100,6 +100,29 @@ TEST(SizeText, KilobytesRoundedHalfToEvenElseBytes) {
       {1536, "2 KB"}, {2560, "2 KB"}, {512, "512 B"}, {513, "1 KB"}, {0, "0 B"},
       {3584, "4 KB"}, {int64_t{5} << 32, "20971520 KB"}};
   for (const auto& [size, text] : cases) EXPECT_EQ(SizeText(size).toStdString(), text) << size;
+}
+
+TEST(PrintablePath, ControlsAndBytesThatAreNotUtf8BecomeVisibleEscapes) {
+  struct Case {
+    std::string path;
+    const char* printable;
+    bool utf8;
+  };
+  const Case cases[] = {
+      {"/v/\xc3\xbc \xe2\x82\xac.avi", "/v/\u00fc \u20ac.avi", true},
+      {"a\x1b[31m\x07", "a\\x1B[31m\\x07", true},
+      {"del\x7f", "del\\x7F", true},
+      {"c1\xc2\x85", "c1\\u0085", true},
+      {"\xfe.txt", "\\xFE.txt", false},
+      {"overlong\xc0\xaf", "overlong\\xC0\\xAF", false},
+      {"surrogate\xed\xa0\x80", "surrogate\\xED\\xA0\\x80", false},
+      {"cut\xe2\x82", "cut\\xE2\\x82", false},
+      {std::string("nul\0x", 5), "nul\\x00x", true},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(PrintablePath(c.path), QString::fromUtf8(c.printable)) << c.printable;
+    EXPECT_EQ(IsUtf8(c.path), c.utf8) << c.printable;
+  }
 }
 
 TEST(ElapsedText, TwoDigitsPerPart) {
@@ -110,12 +133,12 @@ TEST(ElapsedText, TwoDigitsPerPart) {
 
 std::vector<TSearchResult> TwoGroups() {
   ScanGroups groups;
-  groups.mode = ScanMode::kContent;
+  groups.mode = ScanMode::Content;
   for (const char* first : {"a", "d"}) {
     TSearchStatBye group{first, "/f/", 1, 0, 3, {}};
     for (int i = 0; i < 3; ++i)
-      group.members.push_back({std::string(1, static_cast<char>(first[0] + i)), "/f/", 1, 3 - i, 0});
-    groups.content_groups.push_back(group);
+      group.members.push_back({std::string(1, static_cast<char>(first[0] + i)), "/f/", 1, 3 - i, 0, {}});
+    groups.contentGroups.push_back(group);
   }
   return BuildResultRows(groups, SortState{});
 }

@@ -1,23 +1,27 @@
 #include "cleaning/delete_selected.h"
 #include "cleaning/duplicate_report.h"
-#include "cleaning/duplicate_scanner.h"
+#include "cleaning/duplicate_scan.h"
 #include "cleaning/result_rows.h"
 #include "cleaning/row_marks.h"
 #include "cli/command_registry.h"
+#include "cli/commands/raw_arguments.h"
 #include "cli/exit_codes.h"
 #include "cli/interrupt.h"
 #include "cli/options.h"
 #include "cli/output.h"
+#include "platform/job.h"
 
 #include <QDateTime>
 #include <QEventLoop>
 #include <QFile>
-#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 
+#include <cstdlib>
 #include <optional>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace tollimar::cli {
 namespace {
@@ -30,26 +34,27 @@ struct DupesRequest {
   ScanOptions options;
   SortState sort;
   QString report;
-  std::optional<DeleteMethod> delete_method;
+  std::optional<DeleteMethod> deleteMethod;
+  bool trustNames = false;
 };
 
 struct DupesOptions {
   QCommandLineOption by{QStringLiteral("by"), QStringLiteral("Group files by name or content."),
                         QStringLiteral("name|content"), QStringLiteral("name")};
-  QCommandLineOption file_class{
+  QCommandLineOption fileClass{
       QStringLiteral("class"), QStringLiteral("Files to look at."),
       QStringLiteral("video|music|pictures|documents|zero|all"), QStringLiteral("video")};
-  QCommandLineOption same_date{QStringLiteral("same-date"),
+  QCommandLineOption sameDate{QStringLiteral("same-date"),
                                QStringLiteral("Duplicates also have the same modified time.")};
-  QCommandLineOption same_size{QStringLiteral("same-size"),
+  QCommandLineOption sameSize{QStringLiteral("same-size"),
                                QStringLiteral("Duplicates by name also have the same size.")};
-  QCommandLineOption min_kb{QStringLiteral("min-kb"),
+  QCommandLineOption minKb{QStringLiteral("min-kb"),
                             QStringLiteral("Skip files smaller than N KB (1 to 1000000)."),
                             QStringLiteral("N")};
-  QCommandLineOption skip_zero{QStringLiteral("skip-zero"), QStringLiteral("Skip empty files.")};
-  QCommandLineOption no_protect_system{QStringLiteral("no-protect-system"),
+  QCommandLineOption skipZero{QStringLiteral("skip-zero"), QStringLiteral("Skip empty files.")};
+  QCommandLineOption noProtectSystem{QStringLiteral("no-protect-system"),
                                        QStringLiteral("Scan the system folders too.")};
-  QCommandLineOption no_protect_sysfiles{
+  QCommandLineOption noProtectSysfiles{
       QStringLiteral("no-protect-sysfiles"),
       QStringLiteral("Scan *.sys, *.ocx, *.drv and *.dll files too.")};
   QCommandLineOption sort{QStringLiteral("sort"), QStringLiteral("Order of the files in a group."),
@@ -60,15 +65,20 @@ struct DupesOptions {
   QCommandLineOption report{QStringLiteral("report"),
                             QStringLiteral("Write the HTML report to FILE."),
                             QStringLiteral("FILE")};
-  QCommandLineOption delete_method{
+  QCommandLineOption deleteMethod{
       QStringLiteral("delete"),
       QStringLiteral("Delete all but the first file of each group (needs --yes)."),
       QStringLiteral("recycle|direct|shred")};
   QCommandLineOption yes{QStringLiteral("yes"), QStringLiteral("Confirm --delete.")};
+  QCommandLineOption trustNames{
+      QStringLiteral("trust-names"),
+      QStringLiteral("Allow --delete with --by name: files that share a name are taken for copies "
+                     "although their contents were never compared.")};
 
   void AddTo(QCommandLineParser& parser) const {
-    parser.addOptions({by, file_class, same_date, same_size, min_kb, skip_zero, no_protect_system,
-                       no_protect_sysfiles, sort, ascending, report, delete_method, yes});
+    parser.addOptions({by, fileClass, sameDate, sameSize, minKb, skipZero, noProtectSystem,
+                       noProtectSysfiles, sort, ascending, report, deleteMethod, yes,
+                       trustNames});
     parser.addPositionalArgument(QStringLiteral("PATH"),
                                  QStringLiteral("Folders to scan, with their subfolders."),
                                  QStringLiteral("PATH..."));
@@ -77,58 +87,67 @@ struct DupesOptions {
 
 std::optional<FileClass> ParseClass(const QString& text) {
   static const std::pair<const char*, FileClass> kClasses[] = {
-      {"video", FileClass::kVideo},         {"music", FileClass::kMusic},
-      {"pictures", FileClass::kPictures},   {"documents", FileClass::kDocuments},
-      {"zero", FileClass::kZero},           {"all", FileClass::kAllFiles}};
+      {"video", FileClass::Video},         {"music", FileClass::Music},
+      {"pictures", FileClass::Pictures},   {"documents", FileClass::Documents},
+      {"zero", FileClass::Zero},           {"all", FileClass::AllFiles}};
   for (const auto& [name, value] : kClasses)
     if (text == QLatin1String(name)) return value;
   return std::nullopt;
 }
 
 std::optional<SortKey> ParseSortKey(const QString& text) {
-  static const std::pair<const char*, SortKey> kKeys[] = {{"path", SortKey::kFolder},
-                                                          {"size", SortKey::kSize},
-                                                          {"modified", SortKey::kModified},
-                                                          {"created", SortKey::kCreated}};
+  static const std::pair<const char*, SortKey> kKeys[] = {{"path", SortKey::Folder},
+                                                          {"size", SortKey::Size},
+                                                          {"modified", SortKey::Modified},
+                                                          {"created", SortKey::Created}};
   for (const auto& [name, value] : kKeys)
     if (text == QLatin1String(name)) return value;
   return std::nullopt;
 }
 
 std::optional<DeleteMethod> ParseDeleteMethod(const QString& text) {
-  if (text == QLatin1String("recycle")) return DeleteMethod::kRecycleBin;
-  if (text == QLatin1String("direct")) return DeleteMethod::kDirect;
-  if (text == QLatin1String("shred")) return DeleteMethod::kShred;
+  if (text == QLatin1String("recycle")) return DeleteMethod::RecycleBin;
+  if (text == QLatin1String("direct")) return DeleteMethod::Direct;
+  if (text == QLatin1String("shred")) return DeleteMethod::Shred;
   return std::nullopt;
 }
 
 // Fills the scan options; an error text when the command line is wrong.
 QString ParseScanOptions(const QCommandLineParser& parser, const DupesOptions& o,
                          ScanOptions& options) {
-  const std::optional<FileClass> file_class = ParseClass(parser.value(o.file_class));
-  if (!file_class) return QStringLiteral("unknown class \"%1\"").arg(parser.value(o.file_class));
-  if (*file_class == FileClass::kZero) ChooseZeroSizeClass(options);
-  options.file_class = *file_class;
-  if (parser.isSet(o.by) || *file_class != FileClass::kZero) {
+  const std::optional<FileClass> fileClass = ParseClass(parser.value(o.fileClass));
+  if (!fileClass) return QStringLiteral("unknown class \"%1\"").arg(parser.value(o.fileClass));
+  if (*fileClass == FileClass::Zero) ChooseZeroSizeClass(options);
+  options.fileClass = *fileClass;
+  if (parser.isSet(o.by) || *fileClass != FileClass::Zero) {
     const QString by = parser.value(o.by);
     if (by != QLatin1String("name") && by != QLatin1String("content"))
       return QStringLiteral("--by takes name or content, not \"%1\"").arg(by);
-    options.mode = by == QLatin1String("name") ? ScanMode::kName : ScanMode::kContent;
+    options.mode = by == QLatin1String("name") ? ScanMode::Name : ScanMode::Content;
   }
-  options.same_date = parser.isSet(o.same_date);
-  options.same_size = parser.isSet(o.same_size);
-  options.skip_zero = parser.isSet(o.skip_zero);
-  options.protect_system = !parser.isSet(o.no_protect_system);
-  options.protect_system_files = !parser.isSet(o.no_protect_sysfiles);
-  if (parser.isSet(o.min_kb)) {
+  options.sameDate = parser.isSet(o.sameDate);
+  options.sameSize = parser.isSet(o.sameSize);
+  options.skipZero = parser.isSet(o.skipZero);
+  options.protectSystem = !parser.isSet(o.noProtectSystem);
+  options.protectSystemFiles = !parser.isSet(o.noProtectSysfiles);
+  if (parser.isSet(o.minKb)) {
     bool ok = false;
-    const int kb = parser.value(o.min_kb).toInt(&ok);
-    if (!ok || kb < kMinSizeLimitKb || kb > kMaxSizeLimitKb)
+    const int kb = parser.value(o.minKb).toInt(&ok);
+    if (!ok || kb < MinSizeLimitKb || kb > MaxSizeLimitKb)
       return QStringLiteral("--min-kb takes a number from 1 to 1000000");
-    options.size_limit = true;
-    options.size_limit_kb = kb;
+    options.sizeLimit = true;
+    options.sizeLimitKb = kb;
   }
   return {};
+}
+
+// The path made absolute against the working folder, bytes kept.
+std::string AbsolutePath(const std::string& path) {
+  if (!path.empty() && path[0] == '/') return path;
+  char* here = ::getcwd(nullptr, 0);
+  std::string absolute = here ? std::string(here) + "/" + path : path;
+  std::free(here);
+  return absolute;
 }
 
 QString ParseRequest(const QCommandLineParser& parser, const DupesOptions& o,
@@ -138,44 +157,68 @@ QString ParseRequest(const QCommandLineParser& parser, const DupesOptions& o,
   if (!key) return QStringLiteral("unknown sort \"%1\"").arg(parser.value(o.sort));
   request.sort = SortState{*key, !parser.isSet(o.ascending)};
   request.report = parser.value(o.report);
-  if (parser.isSet(o.delete_method)) {
-    request.delete_method = ParseDeleteMethod(parser.value(o.delete_method));
-    if (!request.delete_method)
+  if (parser.isSet(o.deleteMethod)) {
+    request.deleteMethod = ParseDeleteMethod(parser.value(o.deleteMethod));
+    if (!request.deleteMethod)
       return QStringLiteral("--delete takes recycle, direct or shred");
     if (!parser.isSet(o.yes)) return QStringLiteral("--delete needs --yes");
+    if (request.options.mode == ScanMode::Name && !parser.isSet(o.trustNames))
+      return QStringLiteral(
+          "--delete with --by name needs --trust-names: files that only share a name were not "
+          "compared and may hold different data (use --by content to compare them)");
   }
   const QStringList paths = parser.positionalArguments();
   if (paths.isEmpty()) return QStringLiteral("no folder given");
-  for (const QString& path : paths) {
-    const QFileInfo info(path);
-    if (!info.isDir()) return QStringLiteral("not a folder: %1").arg(path);
-    request.roots.push_back(ScanRoot{QFile::encodeName(info.absoluteFilePath()).toStdString(), false});
+  for (const std::string& path : RawArguments(paths)) {
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0 || !S_ISDIR(info.st_mode))
+      return QStringLiteral("not a folder: %1").arg(PrintablePath(path));
+    request.roots.push_back(ScanRoot{AbsolutePath(path), false});
   }
   return {};
 }
 
-ScanGroups RunScan(const DupesRequest& request, bool show_progress) {
-  DuplicateScanner scanner;
+// Runs a job to its end while the event loop delivers its progress and
+// result; an interrupt cancels it.
+template <typename R>
+R RunJob(std::function<R(JobScope&)> work, std::function<void(const JobProgress&)> onProgress = {}) {
   QEventLoop loop;
-  OnInterrupt([&scanner] { scanner.Stop(); });
-  DuplicateScanner::ProgressFn progress;
-  if (show_progress) {
-    progress = [](const ScanProgress& p) {
-      PrintProgressLine(QStringLiteral("%1  groups %2, files %3  %4")
-                            .arg(ElapsedText(p.elapsed.count() / 1000))
-                            .arg(p.counters.duplicate_groups)
-                            .arg(p.counters.files_in_duplicate_groups)
-                            .arg(DisplayPath(p.current_path)));
-    };
-  }
-  scanner.Start(request.roots, request.options, progress,
-                [&loop] { QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection); },
-                std::chrono::milliseconds(100));
-  if (!scanner.Wait(std::chrono::milliseconds(0))) loop.exec();
-  scanner.Wait(std::chrono::hours(24 * 365));
+  std::optional<R> result;
+  const std::unique_ptr<Job> job = StartJob<R>(
+      MainThreadDispatcher(), Lifetime::Of(&loop), std::move(work),
+      [&](R value) {
+        result.emplace(std::move(value));
+        loop.quit();
+      },
+      std::move(onProgress));
+  OnInterrupt([&job] { job->Cancel(); });
+  loop.exec();
   RemoveInterruptCallbacks();
+  return result ? std::move(*result) : R{};
+}
+
+ScanGroups RunScan(const DupesRequest& request, bool showProgress) {
+  std::function<void(const JobProgress&)> onProgress;
+  if (showProgress) onProgress = [](const JobProgress& p) { PrintProgressLine(p.text); };
+  ScanGroups groups = RunJob<ScanGroups>(
+      [roots = request.roots, options = request.options, showProgress](JobScope& scope) {
+        DuplicateScan::ProgressFn progress;
+        if (showProgress) {
+          progress = [&scope](const ScanProgress& p) {
+            scope.Progress(JobProgress{p.counters.filesInDuplicateGroups, 0,
+                                       QStringLiteral("%1  groups %2, files %3  %4")
+                                           .arg(ElapsedText(p.elapsed.count() / 1000))
+                                           .arg(p.counters.duplicateGroups)
+                                           .arg(p.counters.filesInDuplicateGroups)
+                                           .arg(PrintablePath(p.currentPath))});
+          };
+        }
+        return ScanForDuplicates(roots, options, scope.Stop(), progress,
+                                 std::chrono::milliseconds(100));
+      },
+      onProgress);
   ClearProgressLine();
-  return scanner.TakeGroups();
+  return groups;
 }
 
 QString IsoTime(FileTime time) {
@@ -203,17 +246,36 @@ class LineBatch {
   int lines_ = 0;
 };
 
+// Puts a path into a JSON object as text under `key`; a path that is not
+// UTF-8 (its text then shows U+FFFD) also goes byte for byte, base64, under
+// `key` + "Base64", so a script can still act on the file.
+void InsertPath(QJsonObject& object, const QString& key, const std::string& path) {
+  object.insert(key, DisplayPath(path));
+  if (!IsUtf8(path)) {
+    const QByteArray bytes(path.data(), static_cast<qsizetype>(path.size()));
+    object.insert(key + QStringLiteral("Base64"), QString::fromLatin1(bytes.toBase64()));
+  }
+}
+
 QJsonObject GroupObject(const TSearchResult& header) {
-  return QJsonObject{{QStringLiteral("Group"), header.group},
-                     {QStringLiteral("Key"), DisplayPath(header.text)},
-                     {QStringLiteral("Count"), header.count}};
+  QJsonObject group{{QStringLiteral("Group"), header.group}, {QStringLiteral("Count"), header.count}};
+  InsertPath(group, QStringLiteral("Key"), header.text);
+  return group;
 }
 
 QJsonObject FileObject(const TSearchResult& row, ScanMode mode) {
-  return QJsonObject{{QStringLiteral("Path"), DisplayPath(FullPath(row, mode))},
-                     {QStringLiteral("Size"), static_cast<double>(row.size)},
-                     {QStringLiteral("Modified"), IsoTime(row.modified)},
-                     {QStringLiteral("Created"), IsoTime(row.created)}};
+  QJsonObject file{{QStringLiteral("Size"), static_cast<double>(row.size)},
+                   {QStringLiteral("Modified"), IsoTime(row.modified)},
+                   {QStringLiteral("Created"), IsoTime(row.created)}};
+  InsertPath(file, QStringLiteral("Path"), FullPath(row, mode));
+  if (row.sharesData) file.insert(QStringLiteral("SharesData"), true);
+  return file;
+}
+
+const QString& SharedDataText() {
+  static const QString text = QStringLiteral(
+      "  [hard link: another name of this data is listed; deleting one name frees nothing]");
+  return text;
 }
 
 void PrintGroupsJson(const std::vector<TSearchResult>& rows, ScanMode mode) {
@@ -221,7 +283,7 @@ void PrintGroupsJson(const std::vector<TSearchResult>& rows, ScanMode mode) {
   for (size_t i = 0; i < rows.size();) {
     QJsonObject group = GroupObject(rows[i]);
     QJsonArray files;
-    for (++i; i < rows.size() && rows[i].kind == RowKind::kFile; ++i)
+    for (++i; i < rows.size() && rows[i].kind == RowKind::File; ++i)
       files.append(FileObject(rows[i], mode));
     group.insert(QStringLiteral("Files"), files);
     batch.Add(QString::fromUtf8(QJsonDocument(group).toJson(QJsonDocument::Compact)));
@@ -231,16 +293,17 @@ void PrintGroupsJson(const std::vector<TSearchResult>& rows, ScanMode mode) {
 void PrintGroupsText(const std::vector<TSearchResult>& rows, ScanMode mode) {
   LineBatch batch;
   for (const TSearchResult& row : rows) {
-    if (row.kind == RowKind::kHeader) {
+    if (row.kind == RowKind::Header) {
       batch.Add(QStringLiteral("Group %1: %2 (%3 files)")
                     .arg(row.group)
-                    .arg(DisplayPath(row.text))
+                    .arg(PrintablePath(row.text))
                     .arg(row.count));
       continue;
     }
     batch.Add(QStringLiteral("  %1  %2  %3")
                   .arg(SizeText(row.size), 8)
-                  .arg(DateTimeText(row.modified), DisplayPath(FullPath(row, mode))));
+                  .arg(DateTimeText(row.modified), PrintablePath(FullPath(row, mode))) +
+              (row.sharesData ? SharedDataText() : QString()));
   }
   batch.Add(ResultStatusText(rows));
 }
@@ -263,17 +326,33 @@ bool WriteReport(const QString& file, const std::vector<TSearchResult>& rows, Sc
   return true;
 }
 
+QString StatusText(const FinishRow& file) {
+  if (file.succeeded) return QStringLiteral("Succeeded");
+  return file.skipped ? QStringLiteral("Skipped") : QStringLiteral("Failed");
+}
+
+void PrintFinishRow(const FinishRow& file, bool json) {
+  if (json) {
+    QJsonObject line{{QStringLiteral("Status"), StatusText(file)}};
+    InsertPath(line, QStringLiteral("Path"), file.path);
+    if (!file.reason.isEmpty()) line.insert(QStringLiteral("Reason"), file.reason);
+    if (!file.note.isEmpty()) line.insert(QStringLiteral("Note"), file.note);
+    PrintJson(line);
+    return;
+  }
+  QString line = QStringLiteral("%1  %2").arg(StatusText(file), -9).arg(PrintablePath(file.path));
+  if (!file.reason.isEmpty()) line += QStringLiteral(" (") + file.reason + QLatin1Char(')');
+  if (!file.note.isEmpty()) line += QStringLiteral(" (") + file.note + QLatin1Char(')');
+  PrintLine(line);
+}
+
 bool DeleteDuplicates(std::vector<TSearchResult>& rows, ScanMode mode, DeleteMethod method,
                       bool json) {
   SelectAllDuplicates(rows, true);
-  const DeletionRun run = DeleteSelected(rows, mode, method, [json](const FinishRow& file) {
-    const QString status =
-        file.succeeded ? QStringLiteral("Succeeded") : QStringLiteral("Failed");
-    if (json)
-      PrintJson(QJsonObject{{QStringLiteral("Path"), DisplayPath(file.path)},
-                            {QStringLiteral("Status"), status}});
-    else
-      PrintLine(QStringLiteral("%1  %2").arg(status, -9).arg(DisplayPath(file.path)));
+  const DeletionRun run = RunJob<DeletionRun>([&rows, mode, method, json](JobScope& scope) {
+    return DeleteSelected(rows, mode, method, scope.Stop(), [&scope, json](const FinishRow& file) {
+      scope.Deliver([file, json] { PrintFinishRow(file, json); });
+    });
   });
   if (!json) {
     const DeletionLabels labels = DeletionStatusTexts(run);
@@ -302,8 +381,8 @@ int RunDupes(CommandContext& context) {
     PrintGroupsText(rows, mode);
   bool ok = true;
   if (!request.report.isEmpty()) ok = WriteReport(request.report, rows, mode, context.json);
-  if (request.delete_method && !Interrupted())
-    ok = DeleteDuplicates(rows, mode, *request.delete_method, context.json) && ok;
+  if (request.deleteMethod && !Interrupted())
+    ok = DeleteDuplicates(rows, mode, *request.deleteMethod, context.json) && ok;
   return ok ? kExitOk : kExitFailed;
 }
 
@@ -312,8 +391,10 @@ const CommandRegistrar kRegistrar({
     QStringLiteral("dupes PATH... [--by name|content] [--class video|music|pictures|documents|zero|all] "
                    "[--same-date] [--same-size] [--min-kb N] [--skip-zero] [--no-protect-system] "
                    "[--no-protect-sysfiles] [--sort path|size|modified|created] [--ascending] "
-                   "[--report FILE] [--delete recycle|direct|shred --yes]"),
-    QStringLiteral("Finds duplicate files by name or content; reports or deletes the extra copies."),
+                   "[--report FILE] [--delete recycle|direct|shred --yes [--trust-names]]"),
+    QStringLiteral("Finds duplicate files by name or content; reports or deletes the extra copies. "
+                   "Before a file is deleted, an unmarked copy of it must still hold its bytes. "
+                   "With --json a path that is not UTF-8 also comes byte for byte as PathBase64."),
     RunDupes,
 });
 

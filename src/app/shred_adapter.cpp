@@ -4,12 +4,12 @@
 
 #include <QFile>
 
+#include <utility>
+
 namespace tollimar {
 
 bool ShredOneFile(const QString& path, std::stop_token stop) {
-  // The shredder checks for a stop between files only, for now.
-  if (stop.stop_requested()) return false;
-  return cleaning::ShredFile(QFile::encodeName(path).toStdString(), 1);
+  return cleaning::ShredFile(QFile::encodeName(path).toStdString(), 1, std::move(stop)).IsOk();
 }
 
 }  // namespace tollimar

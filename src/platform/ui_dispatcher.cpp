@@ -1,8 +1,7 @@
 #include "platform/ui_dispatcher.h"
 
 #include <QCoreApplication>
-#include <QMetaObject>
-#include <QPointer>
+#include <QEvent>
 #include <QThread>
 
 #include <condition_variable>
@@ -36,6 +35,27 @@ void Finish(SyncHandOver& sync) {
   sync.finished = true;
   sync.changed.notify_all();
 }
+
+// Wakes the user-interface thread: a plain posted event, made by the worker
+// and freed by Qt, so no state of ours travels with it.
+class DrainWaker final : public QObject {
+ public:
+  explicit DrainWaker(std::function<void()> drain) : drain_(std::move(drain)) {}
+
+  static QEvent::Type WakeType() {
+    static const auto type = static_cast<QEvent::Type>(QEvent::registerEventType());
+    return type;
+  }
+
+  bool event(QEvent* event) override {
+    if (event->type() != WakeType()) return QObject::event(event);
+    drain_();
+    return true;
+  }
+
+ private:
+  std::function<void()> drain_;
+};
 
 // Hand-overs wait in one queue of our own, guarded by a std::mutex, so the
 // order between a worker and the user-interface thread is visible to race
@@ -84,23 +104,29 @@ class MainThreadUiDispatcher final : public UiDispatcher {
 
   // False when the dispatcher has shut down (nothing was queued).
   bool Enqueue(QCoreApplication* app, QueuedCall call) {
-    bool wake = false;
+    QObject* wake = nullptr;
     {
       std::lock_guard guard(queue_lock_);
       if (shut_down_) return false;
       WatchApplication(app);
       queue_.push_back(std::move(call));
-      wake = !wake_pending_;
+      if (!wake_pending_) wake = waker_;
       wake_pending_ = true;
     }
-    if (wake) QMetaObject::invokeMethod(app, [this] { Drain(); }, Qt::QueuedConnection);
+    if (wake) QCoreApplication::postEvent(wake, new QEvent(DrainWaker::WakeType()));
     return true;
   }
 
-  // Shuts down once the application's loop is about to quit. Under queue_lock_.
+  // Shuts down once the application's loop is about to quit, and makes the
+  // waker that lives on its thread (freed with the application). Under
+  // queue_lock_.
   void WatchApplication(QCoreApplication* app) {
     if (watched_app_ == app) return;
     watched_app_ = app;
+    auto* waker = new DrainWaker([this] { Drain(); });
+    waker->moveToThread(app->thread());
+    waker->setParent(app);
+    waker_ = waker;
     QObject::connect(app, &QCoreApplication::aboutToQuit, app, [this] { Shutdown(); },
                      Qt::DirectConnection);
   }
@@ -156,11 +182,12 @@ class MainThreadUiDispatcher final : public UiDispatcher {
     return false;
   }
 
-  std::mutex queue_lock_;  // guards queue_, wake_pending_, shut_down_, watched_app_
+  std::mutex queue_lock_;  // guards queue_, wake_pending_, shut_down_, watched_app_, waker_
   std::deque<QueuedCall> queue_;
   bool wake_pending_ = false;
   bool shut_down_ = false;
   QCoreApplication* watched_app_ = nullptr;
+  QObject* waker_ = nullptr;  // owned by watched_app_
 };
 
 }  // namespace

@@ -88,11 +88,8 @@ QString StoredPasswordFor(const QString& userName) {
 
 QString ReadStoredPassword(const QString& encrypted, const QString& userName) {
   if (encrypted.isEmpty()) return QString();
-  try {
-    return DecryptPassword(encrypted, AccountKeyText(userName));
-  } catch (const PasswordFormatError&) {
-    return QString();
-  }
+  const Outcome<QString> plain = DecryptPassword(encrypted, AccountKeyText(userName));
+  return plain ? plain.Value() : QString();
 }
 
 }  // namespace tollimar::account

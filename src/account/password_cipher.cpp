@@ -55,16 +55,18 @@ int HexDigit(QChar c) {
   return -1;
 }
 
-QByteArray HexToBytes(const QString& text) {
-  if (text.size() % 2 != 0)
-    throw PasswordFormatError("'" + text.right(1).toStdString() + "' is not a valid hexadecimal value");
+Result NotHexadecimal(const QString& pair) {
+  return Result::Fail(QLatin1Char('\'') + pair + QStringLiteral("' is not a valid hexadecimal value"));
+}
+
+Outcome<QByteArray> HexToBytes(const QString& text) {
+  if (text.size() % 2 != 0) return NotHexadecimal(text.right(1));
   QByteArray bytes;
   bytes.reserve(text.size() / 2);
   for (qsizetype i = 0; i < text.size(); i += 2) {
     const int high = HexDigit(text[i]);
     const int low = HexDigit(text[i + 1]);
-    if (high < 0 || low < 0)
-      throw PasswordFormatError("'" + text.mid(i, 2).toStdString() + "' is not a valid hexadecimal value");
+    if (high < 0 || low < 0) return NotHexadecimal(text.mid(i, 2));
     bytes.append(static_cast<char>(high * 16 + low));
   }
   return bytes;
@@ -97,11 +99,13 @@ QString EncryptPassword(const QString& plain, const QString& keyText) {
   return QString::fromLatin1(stored.toHex().toUpper());
 }
 
-QString DecryptPassword(const QString& text, const QString& keyText) {
-  const QByteArray bytes = HexToBytes(text);
+Outcome<QString> DecryptPassword(const QString& text, const QString& keyText) {
+  const Outcome<QByteArray> hex = HexToBytes(text);
+  if (!hex) return hex.Status();
+  const QByteArray& bytes = hex.Value();
   // With nothing after the length the check falls on the whole sequence.
   const QByteArray blocks = bytes.size() > 4 ? bytes.mid(4) : bytes;
-  if (blocks.size() % kBlockSize != 0) throw PasswordFormatError("Invalid buffer size for decryption");
+  if (blocks.size() % kBlockSize != 0) return Result::Fail(QStringLiteral("Invalid buffer size for decryption"));
   if (bytes.size() <= 4) return QString();
   QByteArray plain;
   if (!RunBlocks(blocks, keyText, false, plain)) return QString();

@@ -6,18 +6,11 @@
 // bytes. The key is the first 16 bytes of the key text (zero-filled).
 // Settings files written in this form must keep loading, byte for byte.
 
+#include "platform/result.h"
+
 #include <QString>
 
-#include <stdexcept>
-
 namespace tollimar::account {
-
-// Raised by DecryptPassword on malformed stored text. The account windows
-// catch it and show an empty password.
-class PasswordFormatError : public std::runtime_error {
- public:
-  using std::runtime_error::runtime_error;
-};
 
 // The user name without white space and control characters at both ends,
 // in upper case, followed by a fixed text of 36 characters.
@@ -25,12 +18,12 @@ QString AccountKeyText(const QString& userName);
 
 QString EncryptPassword(const QString& plain, const QString& keyText);
 
-// Raises PasswordFormatError when a pair of characters is not hexadecimal
-// (or a single character is left over), and "Invalid buffer size for
-// decryption" when the bytes after the length are not whole blocks, which
-// includes the stored form of an empty password. A wrong key is not
-// detected: the result is then whatever text comes out.
-QString DecryptPassword(const QString& text, const QString& keyText);
+// Fails when a pair of characters is not hexadecimal (or a single character
+// is left over), and with "Invalid buffer size for decryption" when the bytes
+// after the length are not whole blocks, which includes the stored form of an
+// empty password; the account windows then show an empty password. A wrong
+// key is not detected: the result is then whatever text comes out.
+Outcome<QString> DecryptPassword(const QString& text, const QString& keyText);
 
 // Removes characters up to and including the space (white space and control
 // characters) from both ends: the trimming of user names in the store.

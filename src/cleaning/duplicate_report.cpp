@@ -124,16 +124,15 @@ QByteArray DuplicateReportHtml(const std::vector<TSearchResult>& rows, ScanMode 
   return QByteArray("\xEF\xBB\xBF") + (lines.join(QLatin1Char('\n')) + QLatin1Char('\n')).toUtf8();
 }
 
-bool WriteDuplicateReport(const QString& file, const std::vector<TSearchResult>& rows,
-                          ScanMode mode, const QDateTime& now, QString* error) {
-  if (rows.empty()) return false;
+Result WriteDuplicateReport(const QString& file, const std::vector<TSearchResult>& rows, ScanMode mode,
+                            const QDateTime& now) {
+  if (rows.empty()) return Result::Fail(QStringLiteral("no duplicate groups"));
   QSaveFile out(file);
   const QByteArray html = DuplicateReportHtml(rows, mode, now);
   if (!out.open(QIODevice::WriteOnly) || out.write(html) != html.size() || !out.commit()) {
-    if (error) *error = out.errorString();
-    return false;
+    return Result::Fail(out.errorString());
   }
-  return true;
+  return Result::Ok();
 }
 
 QString ReportExportedText(const QString& file) {

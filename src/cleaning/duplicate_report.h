@@ -1,6 +1,7 @@
 #pragma once
 
 #include "cleaning/result_rows.h"
+#include "platform/result.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -18,10 +19,10 @@ QString DefaultReportFileName(const QDate& today);
 QByteArray DuplicateReportHtml(const std::vector<TSearchResult>& rows, ScanMode mode,
                                const QDateTime& now);
 
-// Writes the report to `file`; false with the reason in `error` when the
-// file cannot be written. Nothing is written for an empty list.
-bool WriteDuplicateReport(const QString& file, const std::vector<TSearchResult>& rows,
-                          ScanMode mode, const QDateTime& now, QString* error);
+// Writes the report to `file`; fails with the reason when the file cannot be
+// written. Nothing is written for an empty list (a failure too).
+Result WriteDuplicateReport(const QString& file, const std::vector<TSearchResult>& rows, ScanMode mode,
+                            const QDateTime& now);
 
 // "Data has been exported to " + file name.
 QString ReportExportedText(const QString& file);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "account/account_command_line.h"
+#include "cli/account_command_line.h"
 #include "cli/command_registry.h"
 
 #include <QCommandLineParser>

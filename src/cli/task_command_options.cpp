@@ -1,6 +1,6 @@
 #include "cli/task_command_options.h"
 
-#include "account/account_command_line.h"
+#include "cli/account_command_line.h"
 #include "cli/conversion_options.h"
 #include "cli/upload_options.h"
 #include "convert/format_list.h"

@@ -1,6 +1,6 @@
 #include "cli/upload_options.h"
 
-#include "account/account_command_line.h"
+#include "cli/account_command_line.h"
 #include "account/category_choice.h"
 #include "cli/sharing_options.h"
 #include "tasks/upload_form.h"

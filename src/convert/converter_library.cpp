@@ -9,25 +9,21 @@
 
 namespace tollimar {
 
-const TollimarConverterApi* LoadConverterLibrary(const QString& folder, QString* error) {
+Outcome<const TollimarConverterApi*> LoadConverterLibrary(const QString& folder) {
   static std::mutex mutex;
   static const TollimarConverterApi* loaded = nullptr;
   std::lock_guard lock(mutex);
   if (loaded) return loaded;
 
-  auto fail = [error](const QString& text) -> const TollimarConverterApi* {
-    if (error) *error = text;
-    return nullptr;
-  };
   const QString path = QDir(folder).filePath(QString::fromLatin1(kConverterPluginName));
-  if (!QFileInfo::exists(path)) return fail(QStringLiteral("The converter plugin %1 is missing").arg(path));
+  if (!QFileInfo::exists(path)) return Result::Fail(QStringLiteral("The converter plugin %1 is missing").arg(path));
   void* handle = dlopen(QFile::encodeName(path).constData(), RTLD_NOW | RTLD_LOCAL);
-  if (!handle) return fail(QStringLiteral("Cannot load %1: %2").arg(path, QString::fromLocal8Bit(dlerror())));
+  if (!handle) return Result::Fail(QStringLiteral("Cannot load %1: %2").arg(path, QString::fromLocal8Bit(dlerror())));
   auto entry = reinterpret_cast<TollimarConverterEntry>(dlsym(handle, TOLLIMAR_CONVERTER_ENTRY));
   const TollimarConverterApi* api = entry ? entry(TOLLIMAR_CONVERTER_API_VERSION) : nullptr;
   if (!api || api->version != TOLLIMAR_CONVERTER_API_VERSION || api->size < sizeof(TollimarConverterApi)) {
     dlclose(handle);
-    return fail(QStringLiteral("%1 is not a converter plugin of interface version %2")
+    return Result::Fail(QStringLiteral("%1 is not a converter plugin of interface version %2")
                     .arg(path)
                     .arg(TOLLIMAR_CONVERTER_API_VERSION));
   }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "convert/converter_plugin_api.h"
+#include "platform/result.h"
 
 #include <QString>
 
@@ -11,8 +12,9 @@ namespace tollimar {
 // a loaded plugin stays loaded until the process ends, so converters and
 // their worker threads never outlive its code.
 //
-// Thread-safe (one lock around the load).
-const TollimarConverterApi* LoadConverterLibrary(const QString& folder, QString* error = nullptr);
+// Thread-safe (one lock around the load). Fails with the reason (missing
+// file, the loader's message, a plugin of another interface version).
+Outcome<const TollimarConverterApi*> LoadConverterLibrary(const QString& folder);
 
 // The plugin's file name inside its folder.
 inline constexpr const char* kConverterPluginName = "libtollimar-converter.so";

@@ -44,12 +44,12 @@ void TCCAVConverter::SetLogLevel(TLogLevel level) {
 
 bool TCCAVConverter::LoadAVLib(const QString& folder) {
   if (converter_) return true;
-  QString error;
-  const TollimarConverterApi* api = LoadConverterLibrary(folder, &error);
-  if (!api) {
-    last_error_ = error;
+  const Outcome<const TollimarConverterApi*> library = LoadConverterLibrary(folder);
+  if (!library) {
+    last_error_ = library.Error();
     return false;
   }
+  const TollimarConverterApi* api = library.Value();
   converter_ = api->create();
   if (!converter_) {
     last_error_ = QStringLiteral("The converter cannot be created");

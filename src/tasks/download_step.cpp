@@ -62,7 +62,7 @@ void TransferMedia(RunnerContext& run, const QString& address, std::shared_ptr<C
     transfer->CookieManager = cookies.get();
     AttachTransferHooks(*transfer, run, TransferStep::Download);
     run.Log(QStringLiteral("Vedio download begin:") + FormatTimeStamp(start));
-    const bool opened = sink.Open();
+    const bool opened = sink.Open().IsOk();
     ok = opened && HttpGetToStream(transfer.get(), address, sink.Device(), true);
     run.SetState(ok ? TaskState::Downloaded : TaskState::DownloadFailed);
     if (opened && !ok && !run.TaskIsBreak()) run.Log(QStringLiteral("Vedio download failed:") + FailureReason(*transfer));
@@ -76,12 +76,13 @@ void TransferMedia(RunnerContext& run, const QString& address, std::shared_ptr<C
   // A transfer that brought nothing leaves an earlier file of that name as it was.
   const bool keepEarlier = !ok && sink.Device().isOpen() && sink.Device().pos() == 0 && QFile::exists(target);
   if (keepEarlier) sink.Discard();
-  if (keepEarlier || sink.Commit()) {
+  const Result saved = keepEarlier ? Result::Ok() : sink.Commit();
+  if (saved) {
     run.Log(QStringLiteral("Downloaded video save to:") + target);
     return;
   }
   run.SetState(TaskState::DownloadFailed);
-  run.Log(QStringLiteral("Downloaded video save failed:") + target + QStringLiteral(" (") + sink.ErrorText() +
+  run.Log(QStringLiteral("Downloaded video save failed:") + target + QStringLiteral(" (") + saved.Error() +
           QStringLiteral(")"));
 }
 

@@ -59,31 +59,30 @@ QString MediaFileSink::TemporaryTemplate(const QString& target) {
 
 MediaFileSink::MediaFileSink(const QString& target) : target_(target) {}
 
-bool MediaFileSink::Open() {
-  if (target_.isEmpty()) {
-    error_ = QStringLiteral("no file name");
-    return false;
-  }
-  const QFileInfo target(target_);
-  if (!target.absoluteDir().exists()) {
-    error_ = QStringLiteral("the folder %1 does not exist").arg(target.absolutePath());
-    return false;
-  }
-  file_.setFileTemplate(TemporaryTemplate(target_));
-  if (!file_.open()) {
-    error_ = file_.errorString();
-    return false;
-  }
-  return true;
+Result MediaFileSink::Open() {
+  const Result opened = OpenTemporaryFile();
+  open_error_ = opened.Error();
+  return opened;
 }
 
-bool MediaFileSink::Commit() {
-  if (!file_.isOpen()) return false;
+Result MediaFileSink::OpenTemporaryFile() {
+  if (target_.isEmpty()) return Result::Fail(QStringLiteral("no file name"));
+  const QFileInfo target(target_);
+  if (!target.absoluteDir().exists()) {
+    return Result::Fail(QStringLiteral("the folder %1 does not exist").arg(target.absolutePath()));
+  }
+  file_.setFileTemplate(TemporaryTemplate(target_));
+  if (!file_.open()) return Result::Fail(file_.errorString());
+  return Result::Ok();
+}
+
+Result MediaFileSink::Commit() {
+  if (!file_.isOpen()) return Result::Fail(open_error_.isEmpty() ? QStringLiteral("not opened") : open_error_);
   const bool written = file_.flush() && file_.error() == QFileDevice::NoError;
   if (!written) {
-    error_ = file_.errorString();
+    const QString reason = file_.errorString();
     Discard();
-    return false;
+    return Result::Fail(reason);
   }
   // A replaced file keeps its permissions; a new one gets those any new file
   // of the user gets (the temporary file was made private).
@@ -93,13 +92,13 @@ bool MediaFileSink::Commit() {
                                                                        : (0666 & ~ProcessUmask());
   ::fchmod(file_.handle(), mode);
   if (std::rename(QFile::encodeName(file_.fileName()).constData(), targetName.constData()) != 0) {
-    error_ = QString::fromLocal8Bit(std::strerror(errno));
+    const QString reason = QString::fromLocal8Bit(std::strerror(errno));
     Discard();
-    return false;
+    return Result::Fail(reason);
   }
   file_.setAutoRemove(false);
   file_.close();
-  return true;
+  return Result::Ok();
 }
 
 void MediaFileSink::Discard() {

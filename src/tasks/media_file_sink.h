@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/result.h"
+
 #include <QString>
 #include <QTemporaryFile>
 
@@ -27,25 +29,26 @@ class MediaFileSink {
   MediaFileSink(const MediaFileSink&) = delete;
   MediaFileSink& operator=(const MediaFileSink&) = delete;
 
-  // Creates the temporary file; false when that is impossible (see ErrorText).
-  bool Open();
+  // Creates the temporary file; fails with the reason when that is impossible.
+  Result Open();
   // The device the transfer writes to; valid after a successful Open.
   QIODevice& Device() { return file_; }
   // Puts what arrived in place of the target; false when the data could not
-  // all be written or the target could not be replaced (see ErrorText).
-  bool Commit();
+  // all be written or the target could not be replaced (with the reason; a
+  // sink that never opened fails with the reason it did not).
+  Result Commit();
   // Removes the temporary file and leaves the target as it was.
   void Discard();
-  // Why Open or Commit failed, for the run log.
-  QString ErrorText() const { return error_; }
 
   // The QTemporaryFile template of the temporary file for `target`.
   static QString TemporaryTemplate(const QString& target);
 
  private:
+  Result OpenTemporaryFile();
+
   QString target_;
   QTemporaryFile file_;
-  QString error_;
+  QString open_error_;  // why Open failed
 };
 
 }  // namespace tollimar

@@ -31,7 +31,7 @@ TEST(PasswordCipher, StoredLengthFollowsWholeBlocks) {
     EXPECT_EQ(stored.size(), c.hexDigits) << c.plain.toStdString();
     EXPECT_EQ(stored, stored.toUpper());
     if (!c.plain.isEmpty()) {
-      EXPECT_EQ(DecryptPassword(stored, key), c.plain);
+      EXPECT_EQ(DecryptPassword(stored, key).Value(), c.plain);
     }
   }
   EXPECT_EQ(EncryptPassword(QString(), key), QStringLiteral("00000000"));
@@ -39,15 +39,12 @@ TEST(PasswordCipher, StoredLengthFollowsWholeBlocks) {
 }
 
 TEST(PasswordCipher, EmptyPasswordReadsBackThroughTheBlockSizeError) {
-  try {
-    DecryptPassword(QStringLiteral("00000000"), AccountKeyText(QStringLiteral("bob")));
-    FAIL() << "no error raised";
-  } catch (const PasswordFormatError& error) {
-    EXPECT_STREQ(error.what(), "Invalid buffer size for decryption");
-  }
+  const Outcome<QString> plain = DecryptPassword(QStringLiteral("00000000"), AccountKeyText(QStringLiteral("bob")));
+  ASSERT_FALSE(plain.IsOk());
+  EXPECT_EQ(plain.Error(), QStringLiteral("Invalid buffer size for decryption"));
 }
 
-TEST(PasswordCipher, MalformedTextRaisesTheFormatError) {
+TEST(PasswordCipher, MalformedTextFailsToDecrypt) {
   const QString key = AccountKeyText(QStringLiteral("bob"));
   const char* malformed[] = {
       "0B00000058C0BB9DCA6E7A7D8AEC0F526332DF6G",  // not hexadecimal
@@ -57,12 +54,14 @@ TEST(PasswordCipher, MalformedTextRaisesTheFormatError) {
       "zz",
       "0B000000 8C0BB9DCA6E7A7D8AEC0F526332DF6A",
   };
-  for (const char* text : malformed)
-    EXPECT_THROW(DecryptPassword(QString::fromLatin1(text), key), PasswordFormatError) << text;
+  for (const char* text : malformed) EXPECT_FALSE(DecryptPassword(QString::fromLatin1(text), key).IsOk()) << text;
+  EXPECT_EQ(DecryptPassword(QStringLiteral("0B00000058C0BB9DCA6E7A7D8AEC0F526332DF6G"), key).Error(),
+            QStringLiteral("'6G' is not a valid hexadecimal value"));
 }
 
 TEST(PasswordCipher, LowerCaseHexReadsTheSame) {
-  EXPECT_EQ(DecryptPassword(QStringLiteral("0b00000058c0bb9dca6e7a7d8aec0f526332df6a"), AccountKeyText(QStringLiteral("ALICE"))),
+  EXPECT_EQ(DecryptPassword(QStringLiteral("0b00000058c0bb9dca6e7a7d8aec0f526332df6a"), AccountKeyText(QStringLiteral("ALICE")))
+                .Value(),
             QStringLiteral("secret-pass"));
 }
 
@@ -77,13 +76,17 @@ TEST(PasswordCipher, UserNamesDifferingInCaseAndSpacesShareTheKey) {
 TEST(PasswordCipher, LongUserNamesShareTheirFirstSixteenCharacters) {
   const QString stored = EncryptPassword(QStringLiteral("hunter2"), AccountKeyText(QStringLiteral("averylongusername1")));
   for (const char* name : {"AVERYLONGUSERNAMExyz", "averylongusernam", " averylongusername1 "})
-    EXPECT_EQ(DecryptPassword(stored, AccountKeyText(QString::fromLatin1(name))), QStringLiteral("hunter2")) << name;
-  EXPECT_NE(DecryptPassword(stored, AccountKeyText(QStringLiteral("averylongusrname1"))), QStringLiteral("hunter2"));
+    EXPECT_EQ(DecryptPassword(stored, AccountKeyText(QString::fromLatin1(name))).Value(), QStringLiteral("hunter2"))
+        << name;
+  EXPECT_NE(DecryptPassword(stored, AccountKeyText(QStringLiteral("averylongusrname1"))).Value(),
+            QStringLiteral("hunter2"));
 }
 
 TEST(PasswordCipher, WrongKeyIsNotDetected) {
   const QString stored = EncryptPassword(QStringLiteral("hunter2"), AccountKeyText(QStringLiteral("alice")));
-  EXPECT_NO_THROW({ EXPECT_NE(DecryptPassword(stored, AccountKeyText(QStringLiteral("bob"))), QStringLiteral("hunter2")); });
+  const Outcome<QString> plain = DecryptPassword(stored, AccountKeyText(QStringLiteral("bob")));
+  ASSERT_TRUE(plain.IsOk());
+  EXPECT_NE(plain.Value(), QStringLiteral("hunter2"));
 }
 
 }  // namespace

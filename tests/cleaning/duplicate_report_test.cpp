@@ -55,19 +55,17 @@ TEST(DuplicateReport, NamesAreEscapedInTextAndLinks) {
 
 TEST(DuplicateReport, WritesTheFileOrSaysWhyNot) {
   FileTree tree;
-  QString error;
   const QString good = QString::fromStdString(tree.Path("DuplicateFile_x.html"));
-  ASSERT_TRUE(WriteDuplicateReport(good, Rows(), ScanMode::Name, QDateTime::currentDateTime(),
-                                   &error));
+  ASSERT_TRUE(WriteDuplicateReport(good, Rows(), ScanMode::Name, QDateTime::currentDateTime()));
   EXPECT_TRUE(FileTree::Read(good.toStdString()).find("2 + 3") != std::string::npos);
 
   const QString bad = QString::fromStdString(tree.Path("no/such/folder/r.html"));
-  EXPECT_FALSE(WriteDuplicateReport(bad, Rows(), ScanMode::Name, QDateTime::currentDateTime(),
-                                    &error));
-  EXPECT_FALSE(error.isEmpty());
+  const Result failed = WriteDuplicateReport(bad, Rows(), ScanMode::Name, QDateTime::currentDateTime());
+  EXPECT_FALSE(failed);
+  EXPECT_FALSE(failed.Error().isEmpty());
 
   const QString empty = QString::fromStdString(tree.Path("empty.html"));
-  EXPECT_FALSE(WriteDuplicateReport(empty, {}, ScanMode::Name, QDateTime::currentDateTime(), &error));
+  EXPECT_FALSE(WriteDuplicateReport(empty, {}, ScanMode::Name, QDateTime::currentDateTime()));
   EXPECT_FALSE(QFile::exists(empty));
   EXPECT_EQ(DefaultReportFileName(QDate(2026, 1, 2)), "DuplicateFile_20260102.html");
 }

@@ -24,10 +24,10 @@ TEST(MediaFileSink, WritesBesideTheTargetAndReplacesItAtTheEnd) {
   const QString target = folder.filePath(QStringLiteral("video.flv"));
   WriteAll(target, "older download");
   MediaFileSink sink(target);
-  ASSERT_TRUE(sink.Open()) << sink.ErrorText().toStdString();
+  ASSERT_TRUE(sink.Open());
   sink.Device().write("part of the new one");
   EXPECT_EQ(ReadAll(target), "older download") << "the target is replaced only at the end";
-  ASSERT_TRUE(sink.Commit()) << sink.ErrorText().toStdString();
+  ASSERT_TRUE(sink.Commit());
   EXPECT_EQ(ReadAll(target), "part of the new one");
   EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"video.flv"}) << "no temporary file is left";
 }
@@ -36,9 +36,10 @@ TEST(MediaFileSink, AMissingFolderIsNamedInTheError) {
   QTemporaryDir folder;
   const QString missing = folder.filePath(QStringLiteral("no such folder"));
   MediaFileSink sink(missing + QStringLiteral("/video.flv"));
-  EXPECT_FALSE(sink.Open());
-  EXPECT_TRUE(sink.ErrorText().contains(QStringLiteral("no such folder"))) << sink.ErrorText().toStdString();
-  EXPECT_FALSE(sink.Commit());
+  const Result opened = sink.Open();
+  EXPECT_FALSE(opened);
+  EXPECT_TRUE(opened.Error().contains(QStringLiteral("no such folder"))) << opened.Error().toStdString();
+  EXPECT_EQ(sink.Commit().Error(), opened.Error());
   EXPECT_FALSE(QFile::exists(missing + QStringLiteral("/video.flv")));
 }
 
@@ -72,9 +73,10 @@ TEST(MediaFileSink, DataThatCannotBeWrittenLeavesTheOlderFileAndNoTemporaryFile)
     FileSizeLimit limit(64 * 1024);
     const QByteArray piece(16 * 1024, 'x');
     for (int i = 0; i < 16; ++i) sink.Device().write(piece);
-    EXPECT_FALSE(sink.Commit());
+    const Result committed = sink.Commit();
+    EXPECT_FALSE(committed);
+    EXPECT_FALSE(committed.Error().isEmpty());
   }
-  EXPECT_FALSE(sink.ErrorText().isEmpty());
   EXPECT_EQ(ReadAll(target), "older download");
   EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"video.flv"});
 }
@@ -97,9 +99,11 @@ TEST(MediaFileSink, NamesUpToTheLongestAllowedCanBeWritten) {
     QTemporaryDir folder;
     const QString target = folder.filePath(c.name);
     MediaFileSink sink(target);
-    ASSERT_TRUE(sink.Open()) << c.what << ": " << sink.ErrorText().toStdString();
+    const Result opened = sink.Open();
+    ASSERT_TRUE(opened) << c.what << ": " << opened.Error().toStdString();
     sink.Device().write("data");
-    ASSERT_TRUE(sink.Commit()) << c.what << ": " << sink.ErrorText().toStdString();
+    const Result committed = sink.Commit();
+    ASSERT_TRUE(committed) << c.what << ": " << committed.Error().toStdString();
     EXPECT_EQ(ReadAll(target), "data") << c.what;
     EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList{c.name}) << c.what;
   }

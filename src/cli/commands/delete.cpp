@@ -1,6 +1,6 @@
 // tollimar-cli delete: deletes videos of the signed-in account.
 
-#include "account/account_command_line.h"
+#include "cli/account_command_line.h"
 #include "cli/account_sign_in.h"
 #include "account/my_videos.h"
 #include "cli/command_registry.h"

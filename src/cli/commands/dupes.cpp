@@ -314,9 +314,9 @@ bool WriteReport(const QString& file, const std::vector<TSearchResult>& rows, Sc
     PrintError(QStringLiteral("No duplicate groups: no report written."));
     return true;
   }
-  QString error;
-  if (!WriteDuplicateReport(file, rows, mode, QDateTime::currentDateTime(), &error)) {
-    PrintError(QStringLiteral("tollimar-cli dupes: cannot write %1: %2").arg(file, error));
+  const Result written = WriteDuplicateReport(file, rows, mode, QDateTime::currentDateTime());
+  if (!written) {
+    PrintError(QStringLiteral("tollimar-cli dupes: cannot write %1: %2").arg(file, written.Error()));
     return false;
   }
   if (json)

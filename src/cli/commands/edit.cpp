@@ -1,6 +1,6 @@
 // tollimar-cli edit: changes the information of one of the account's videos.
 
-#include "account/account_command_line.h"
+#include "cli/account_command_line.h"
 #include "cli/account_sign_in.h"
 #include "account/my_videos.h"
 #include "account/category_choice.h"

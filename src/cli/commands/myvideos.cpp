@@ -1,6 +1,6 @@
 // tollimar-cli myvideos: the signed-in account's own videos.
 
-#include "account/account_command_line.h"
+#include "cli/account_command_line.h"
 #include "cli/account_sign_in.h"
 #include "account/my_videos.h"
 #include "cli/command_registry.h"

@@ -1,6 +1,6 @@
 // tollimar-cli passwd: changes the password of a video-site account.
 
-#include "account/account_command_line.h"
+#include "cli/account_command_line.h"
 #include "cli/account_sign_in.h"
 #include "account/account_passwords.h"
 #include "account/console_password.h"

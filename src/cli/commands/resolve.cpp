@@ -1,6 +1,6 @@
 // tollimar-cli resolve: the media address behind a video page, embed code or link.
 
-#include "account/account_command_line.h"
+#include "cli/account_command_line.h"
 #include "account/sign_in.h"
 #include "cli/command_registry.h"
 #include "cli/exit_codes.h"

@@ -1,4 +1,4 @@
-#include "account/account_command_line.h"
+#include "cli/account_command_line.h"
 
 #include "account/account_store.h"
 #include "account/console_password.h"

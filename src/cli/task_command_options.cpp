@@ -77,13 +77,24 @@ void PlaceDownload(const QCommandLineParser& parser, AddTaskForm& form) {
 }
 
 // A YouTube page signs in first with the account given, or else with the
-// stored default account, when there is one. Nothing is saved.
-void SetDownloadAccount(const QCommandLineParser& parser, AddTaskForm& form) {
+// stored default account, when there is one. Nothing is saved. An account
+// named with --user needs its password ("Password ?"); a default account
+// whose password cannot be read is left out, since signing in is optional
+// and would only fail.
+bool SetDownloadAccount(const QCommandLineParser& parser, AddTaskForm& form, QString& error) {
   QString noAccount;
-  const auto account = account::AccountFromCommandLine(parser, noAccount);
+  auto account = account::AccountFromCommandLine(parser, noAccount);
+  if (account && account->Password.isEmpty()) {
+    if (parser.isSet(QStringLiteral("user"))) {
+      error = QStringLiteral("Password ?");
+      return false;
+    }
+    account.reset();
+  }
   form.ComboBox_UserName = account ? account->UserName : QString();
   form.MaskEdit_Password = account ? account->Password : QString();
   form.CheckBox_AutoSaveUserAccount = false;
+  return true;
 }
 
 bool BuildDownloadTask(const QCommandLineParser& parser, QList<TaskPtr>& tasks, QString& error) {
@@ -112,7 +123,7 @@ bool BuildDownloadTask(const QCommandLineParser& parser, QList<TaskPtr>& tasks, 
     if (!ApplyConversionOptions(parser, form, error)) return false;
   }
   PlaceDownload(parser, form);
-  SetDownloadAccount(parser, form);
+  if (!SetDownloadAccount(parser, form, error)) return false;
   if (!PassesChecks(form,
                     {{AddTaskField::Edit_VideoDescFileName,
                       QStringLiteral("(no file name follows from the address; give -o FILE)")},

@@ -128,6 +128,8 @@ TEST_F(TaskCommands, BadInputGivesAClearMessageAndTheRightExitCode) {
       {"input that is not media", {"convert", Path("notes.avi"), "-o", Path("notes.mp4")}, 1,
        "task 1 ended \"Convert Failed\""},
       {"upload without a title", {"upload", Path("notes.avi"), "--user", "u", "--password", "p"}, 2, "Title ?"},
+      {"account given without a password", {"download", "http://www.youtube.com/watch?v=AbC-12", "--user", "ghost"}, 2,
+       "Password ?"},
       {"stall time-out of no seconds", {"download", "http://media.example/clip.flv", "--stall-timeout", "0"}, 2,
        "--stall-timeout needs a number of seconds"},
       {"stall time-out that is no number", {"download", "http://media.example/clip.flv", "--stall-timeout", "x"}, 2,
@@ -189,6 +191,17 @@ TEST_F(TaskCommands, AYouTubeDownloadSignsInWithTheStoredPasswordOfTheAccountGiv
   ASSERT_EQ(signIns.size(), 1);
   EXPECT_TRUE(signIns[0].body.contains("username=joe&password=s3cret&")) << signIns[0].body.toStdString();
   EXPECT_EQ(QFile(Path(QStringLiteral("yt_AbC.flv"))).size(), 3000) << run.out.toStdString();  // the id ends at "-"
+}
+
+TEST_F(TaskCommands, ADefaultAccountWhosePasswordCannotBeReadIsLeftOut) {
+  const QString main = QStringLiteral("www.youtube.com");
+  site_.Serve(main, "/watch", FakeResponse::Page(R"({"video_id": "AbC-12", "t": "vjVQa1PpcFN"})"));
+  site_.Serve(main, "/get_video", FakeResponse::Page(QByteArray(3000, 'y'), "video/x-flv"));
+  WriteAll(home_path_ + QStringLiteral("Tollimar.ini"), "[DefaultAccount]\nUserName=joe\nPassword=not hexadecimal\n");
+  const CliRun run = Run({"--json", "download", "http://www.youtube.com/watch?v=AbC-12", "-d", out_.path()});
+  EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
+  EXPECT_TRUE(site_.RequestsTo(main, "/signup").isEmpty());
+  EXPECT_EQ(QFile(Path(QStringLiteral("yt_AbC.flv"))).size(), 3000) << run.out.toStdString();
 }
 
 TEST_F(TaskCommands, UploadingSeveralFilesTitlesEachWithItsFileName) {

@@ -1,7 +1,7 @@
 #include "platform/ui_dispatcher.h"
 
 #include <QCoreApplication>
-#include <QEvent>
+#include <QMetaObject>
 #include <QThread>
 
 #include <condition_variable>
@@ -36,25 +36,16 @@ void Finish(SyncHandOver& sync) {
   sync.changed.notify_all();
 }
 
-// Wakes the user-interface thread: a plain posted event, made by the worker
-// and freed by Qt, so no state of ours travels with it.
+void DrainMainThreadQueue();
+
+// Wakes the user-interface thread. The wake is a queued call by name, so Qt
+// makes, delivers and frees it entirely inside itself and no state of ours
+// travels with it: the queue's own lock is all that orders a worker and the
+// user-interface thread, which a race detector sees.
 class DrainWaker final : public QObject {
+  Q_OBJECT
  public:
-  explicit DrainWaker(std::function<void()> drain) : drain_(std::move(drain)) {}
-
-  static QEvent::Type WakeType() {
-    static const auto type = static_cast<QEvent::Type>(QEvent::registerEventType());
-    return type;
-  }
-
-  bool event(QEvent* event) override {
-    if (event->type() != WakeType()) return QObject::event(event);
-    drain_();
-    return true;
-  }
-
- private:
-  std::function<void()> drain_;
+  Q_INVOKABLE void Drain() { DrainMainThreadQueue(); }
 };
 
 // Hand-overs wait in one queue of our own, guarded by a std::mutex, so the
@@ -113,7 +104,7 @@ class MainThreadUiDispatcher final : public UiDispatcher {
       if (!wake_pending_) wake = waker_;
       wake_pending_ = true;
     }
-    if (wake) QCoreApplication::postEvent(wake, new QEvent(DrainWaker::WakeType()));
+    if (wake) QMetaObject::invokeMethod(wake, "Drain", Qt::QueuedConnection);
     return true;
   }
 
@@ -123,7 +114,7 @@ class MainThreadUiDispatcher final : public UiDispatcher {
   void WatchApplication(QCoreApplication* app) {
     if (watched_app_ == app) return;
     watched_app_ = app;
-    auto* waker = new DrainWaker([this] { Drain(); });
+    auto* waker = new DrainWaker;
     waker->moveToThread(app->thread());
     waker->setParent(app);
     waker_ = waker;
@@ -131,7 +122,9 @@ class MainThreadUiDispatcher final : public UiDispatcher {
                      Qt::DirectConnection);
   }
 
-  // User-interface thread: runs every queued hand-over whose receiver lives.
+  // User-interface thread: runs every queued hand-over whose receiver lives
+  // (called by the waker).
+ public:
   void Drain() {
     for (;;) {
       QueuedCall call;
@@ -148,6 +141,8 @@ class MainThreadUiDispatcher final : public UiDispatcher {
     }
   }
 
+
+ private:
   static void Run(QueuedCall& call) {
     if (!call.sync) {
       if (call.receiver.Alive()) call.work();
@@ -192,9 +187,19 @@ class MainThreadUiDispatcher final : public UiDispatcher {
 
 }  // namespace
 
-UiDispatcher& MainThreadDispatcher() {
+namespace {
+
+MainThreadUiDispatcher& TheMainThreadDispatcher() {
   static MainThreadUiDispatcher dispatcher;
   return dispatcher;
 }
 
+void DrainMainThreadQueue() { TheMainThreadDispatcher().Drain(); }
+
+}  // namespace
+
+UiDispatcher& MainThreadDispatcher() { return TheMainThreadDispatcher(); }
+
 }  // namespace tollimar
+
+#include "ui_dispatcher.moc"

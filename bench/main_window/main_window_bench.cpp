@@ -3,22 +3,31 @@
 //   done (target: under 0.5 s);
 // - BM_RedrawThousandTasks: a full redraw of the grid holding 1,000 tasks
 //   (target: under 50 ms); its "rss_mib" counter is the resident memory of
-//   the process with that window up (target: under 120 MiB).
+//   the process with that window up (target: under 120 MiB);
+// - BM_ProgressRedrawsDuringDownload: the user-interface thread's processor
+//   time while the window shows a 1 GiB download from a local server at full
+//   speed, as a share of one core (target: under 5%).
 
 #include "app/chrome/program_style.h"
 #include "app/log_window.h"
 #include "app/main_window.h"
 #include "app/notification_icon.h"
 #include "app/task_grid_view.h"
+#include "fixtures/fake_site/fake_site.h"
 #include "tasks/run_log.h"
 #include "tasks/task_engine.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <benchmark/benchmark.h>
 
 #include <memory>
+
+#include <sys/resource.h>
 
 namespace tollimar {
 namespace {
@@ -90,6 +99,51 @@ void BM_RedrawThousandTasks(benchmark::State& state) {
   state.SetLabel("target < 50 ms, rss < 120 MiB");
 }
 BENCHMARK(BM_RedrawThousandTasks)->Unit(benchmark::kMillisecond);
+
+// Processor time of the calling thread, in seconds.
+double ThreadCpuSeconds() {
+  rusage usage{};
+  getrusage(RUSAGE_THREAD, &usage);
+  return static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+         static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
+
+void BM_ProgressRedrawsDuringDownload(benchmark::State& state) {
+  constexpr qint64 kPiece = 1024 * 1024;
+  test::FakeSite site;
+  test::FakeResponse body = test::FakeResponse::Page(QByteArray(kPiece, 'v'), "video/x-flv");
+  body.repeat = 1024;
+  site.Serve(QStringLiteral("media.example"), QStringLiteral("/big.flv"), body);
+  const test::ProxyThroughFakeSite proxy(site);
+  QTemporaryDir target;
+  Shell shell;
+  std::unique_ptr<TForm_BAT> window = shell.NewWindow();
+  window->show();
+  QCoreApplication::processEvents();
+  for (auto _ : state) {
+    TaskPtr task = TaskNew();
+    task->Row = -1;
+    task->Kinds = tkDownload;
+    task->Source = QStringLiteral("http://media.example/big.flv");
+    task->DownloadFile = target.filePath(QStringLiteral("big.flv"));
+    (void)window->Engine().Clear();
+    (void)window->Engine().Add(task);
+    QEventLoop loop;
+    QObject::connect(&window->Engine(), &TaskEngine::RunEnded, &loop, &QEventLoop::quit);
+    QTimer::singleShot(120000, &loop, &QEventLoop::quit);
+    QElapsedTimer wall;
+    wall.start();
+    const double cpuBefore = ThreadCpuSeconds();
+    (void)window->Engine().Start();
+    loop.exec();
+    const double seconds = static_cast<double>(wall.nsecsElapsed()) / 1e9;
+    state.counters["ui_core_percent"] = 100.0 * (ThreadCpuSeconds() - cpuBefore) / seconds;
+    state.counters["MiB_per_s"] = 1024.0 / seconds;
+    state.SetIterationTime(seconds);
+  }
+  state.SetLabel("target: ui_core_percent < 5");
+}
+BENCHMARK(BM_ProgressRedrawsDuringDownload)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace tollimar

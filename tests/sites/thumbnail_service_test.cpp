@@ -110,6 +110,7 @@ TEST_F(ThumbnailServiceTest, RunsAtMostAHandfulOfFetchesAtOnce) {
   }
   changed.notify_all();
   ASSERT_TRUE(Until([&] { return delivered_.size() == kRows; }));
+  std::lock_guard lock(mutex);
   EXPECT_EQ(most, 3);
   EXPECT_EQ(service.Pending(), 0);
 }

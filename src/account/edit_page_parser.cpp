@@ -62,17 +62,6 @@ struct ControlField {
   QString RYoutubeUploadParameter::*field;
 };
 
-// Radio inputs named like the posted fields.
-constexpr ControlField kSharingControls[] = {
-    {"field_privacy", &RYoutubeUploadParameter::Privacy},
-    {"allow_comments", &RYoutubeUploadParameter::AllowComments},
-    {"allow_comment_ratings", &RYoutubeUploadParameter::AllowCommentRatings},
-    {"allow_responses", &RYoutubeUploadParameter::AllowResponses},
-    {"allow_ratings", &RYoutubeUploadParameter::AllowRatings},
-    {"allow_embedding", &RYoutubeUploadParameter::AllowEmbedding},
-    {"allow_syndication", &RYoutubeUploadParameter::AllowSyndication},
-};
-
 // Selects of the recording date.
 constexpr ControlField kDateControls[] = {
     {"field_date_yr", &RYoutubeUploadParameter::DateYear},
@@ -89,7 +78,7 @@ bool IsDecimal(const QString& text) {
 
 void ReadSharingControls(const QString& page, RYoutubeUploadParameter& record) {
   const FormControlState state = ReadFormControls(page);
-  for (const ControlField& control : kSharingControls) {
+  for (const SharingField& control : kSharingFields) {
     const QString value = SoleValue(state.checked.value(QLatin1String(control.name)));
     if (!value.isEmpty()) record.*control.field = value;
   }

@@ -35,17 +35,8 @@ RYoutubeUploadParameter VideoEditFromRow(const RWebVideoItem& row) {
 }
 
 QStringList UnknownSharingFields(const RYoutubeUploadParameter& record) {
-  static const std::pair<const char*, QString RYoutubeUploadParameter::*> kSharing[] = {
-      {"field_privacy", &RYoutubeUploadParameter::Privacy},
-      {"allow_comments", &RYoutubeUploadParameter::AllowComments},
-      {"allow_comment_ratings", &RYoutubeUploadParameter::AllowCommentRatings},
-      {"allow_responses", &RYoutubeUploadParameter::AllowResponses},
-      {"allow_ratings", &RYoutubeUploadParameter::AllowRatings},
-      {"allow_embedding", &RYoutubeUploadParameter::AllowEmbedding},
-      {"allow_syndication", &RYoutubeUploadParameter::AllowSyndication},
-  };
   QStringList unknown;
-  for (const auto& [name, field] : kSharing)
+  for (const auto& [name, field] : kSharingFields)
     if ((record.*field).isEmpty()) unknown.append(QString::fromLatin1(name));
   return unknown;
 }

@@ -96,4 +96,20 @@ QString CodeOfName(const RVideoItemCodeTable& table, const QString& name);
 // The Name of the first pair whose Code matches exactly, or an empty text.
 QString NameOfCode(const RVideoItemCodeTable& table, const QString& code);
 
+// The seven sharing options of a video, each by the name of its posted
+// field (the edit page's radio inputs carry the same names).
+struct SharingField {
+  const char* name;
+  QString RYoutubeUploadParameter::*field;
+};
+inline constexpr SharingField kSharingFields[] = {
+    {"field_privacy", &RYoutubeUploadParameter::Privacy},
+    {"allow_comments", &RYoutubeUploadParameter::AllowComments},
+    {"allow_comment_ratings", &RYoutubeUploadParameter::AllowCommentRatings},
+    {"allow_responses", &RYoutubeUploadParameter::AllowResponses},
+    {"allow_ratings", &RYoutubeUploadParameter::AllowRatings},
+    {"allow_embedding", &RYoutubeUploadParameter::AllowEmbedding},
+    {"allow_syndication", &RYoutubeUploadParameter::AllowSyndication},
+};
+
 }  // namespace tollimar

@@ -4,6 +4,7 @@
 #include "cleaning/row_marks.h"
 #include "file_tree.h"
 #include "platform/job.h"
+#include "support/event_loop_wait.h"
 
 #include <QEventLoop>
 #include <QObject>
@@ -23,18 +24,7 @@ namespace {
 using test::FileTree;
 using namespace std::chrono_literals;
 
-// Runs the event loop until `done` holds or ten seconds passed.
-template <typename Done>
-void RunLoopUntil(Done done) {
-  QEventLoop loop;
-  QTimer poll;
-  QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
-    if (done()) loop.quit();
-  });
-  poll.start(2);
-  QTimer::singleShot(10000, &loop, &QEventLoop::quit);
-  loop.exec();
-}
+using tollimar::test::RunLoopUntil;
 
 // Names and folders of every member of every group, in order.
 std::vector<std::string> Members(const ScanGroups& groups) {

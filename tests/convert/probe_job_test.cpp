@@ -3,6 +3,7 @@
 
 #include "conversion_harness.h"
 #include "convert/probe_job.h"
+#include "support/event_loop_wait.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>
@@ -17,18 +18,6 @@
 
 namespace tollimar::test {
 namespace {
-
-template <typename Done>
-void RunLoopUntil(Done done) {
-  QEventLoop loop;
-  QTimer poll;
-  QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
-    if (done()) loop.quit();
-  });
-  poll.start(2);
-  QTimer::singleShot(10000, &loop, &QEventLoop::quit);
-  loop.exec();
-}
 
 TEST(ProbeJob, TheDescriptionReachesTheOwnerOnTheMainThread) {
   QObject owner;

@@ -1,4 +1,5 @@
 #include "platform/job.h"
+#include "support/event_loop_wait.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>
@@ -20,18 +21,7 @@ namespace {
 
 using namespace std::chrono_literals;
 
-// Runs the event loop until `done` holds or ten seconds passed.
-template <typename Done>
-void RunLoopUntil(Done done) {
-  QEventLoop loop;
-  QTimer poll;
-  QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
-    if (done()) loop.quit();
-  });
-  poll.start(2);
-  QTimer::singleShot(10000, &loop, &QEventLoop::quit);
-  loop.exec();
-}
+using test::RunLoopUntil;
 
 // Work that counts until it is cancelled, reporting each step.
 int CountUntilCancelled(JobScope& scope) {

@@ -1,4 +1,5 @@
 #include "platform/ui_dispatcher.h"
+#include "support/event_loop_wait.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>
@@ -17,14 +18,7 @@ namespace {
 
 // Runs the main thread's event loop until `done` or ten seconds passed.
 void RunLoopUntil(const std::atomic<bool>& done) {
-  QEventLoop loop;
-  QTimer poll;
-  QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
-    if (done) loop.quit();
-  });
-  poll.start(5);
-  QTimer::singleShot(10000, &loop, &QEventLoop::quit);
-  loop.exec();
+  test::RunLoopUntil([&] { return done.load(); });
 }
 
 TEST(UiDispatcher, RunSyncRunsOnTheMainThreadWhileTheWorkerWaits) {

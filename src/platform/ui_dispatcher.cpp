@@ -101,23 +101,33 @@ class MainThreadUiDispatcher final : public UiDispatcher {
       if (shut_down_) return false;
       WatchApplication(app);
       queue_.push_back(std::move(call));
-      if (!wake_pending_) wake = waker_;
+      if (!wake_pending_) wake = waker_.get();
       wake_pending_ = true;
     }
     if (wake) QMetaObject::invokeMethod(wake, "Drain", Qt::QueuedConnection);
     return true;
   }
 
+  // Called on the application's own thread as it is made, so the waker is
+  // made there too.
+ public:
+  void AttachToApplication(QCoreApplication* app) {
+    std::lock_guard guard(queue_lock_);
+    WatchApplication(app);
+  }
+
+ private:
   // Shuts down once the application's loop is about to quit, and makes the
-  // waker that lives on its thread (freed with the application). Under
-  // queue_lock_.
+  // waker that lives on its thread (normally at the application's start, see
+  // AttachToApplication; a worker makes it only for an application that
+  // started before this code was loaded). The waker has no parent: giving it
+  // one from a worker would touch the application's children on two threads.
+  // Under queue_lock_.
   void WatchApplication(QCoreApplication* app) {
     if (watched_app_ == app) return;
     watched_app_ = app;
-    auto* waker = new DrainWaker;
-    waker->moveToThread(app->thread());
-    waker->setParent(app);
-    waker_ = waker;
+    waker_ = std::make_unique<DrainWaker>();
+    waker_->moveToThread(app->thread());
     QObject::connect(app, &QCoreApplication::aboutToQuit, app, [this] { Shutdown(); },
                      Qt::DirectConnection);
   }
@@ -182,7 +192,7 @@ class MainThreadUiDispatcher final : public UiDispatcher {
   bool wake_pending_ = false;
   bool shut_down_ = false;
   QCoreApplication* watched_app_ = nullptr;
-  QObject* waker_ = nullptr;  // owned by watched_app_
+  std::unique_ptr<DrainWaker> waker_;  // lives on watched_app_'s thread
 };
 
 }  // namespace
@@ -196,7 +206,11 @@ MainThreadUiDispatcher& TheMainThreadDispatcher() {
 
 void DrainMainThreadQueue() { TheMainThreadDispatcher().Drain(); }
 
+void AttachDispatcherToApplication() { TheMainThreadDispatcher().AttachToApplication(QCoreApplication::instance()); }
+
 }  // namespace
+
+Q_COREAPP_STARTUP_FUNCTION(AttachDispatcherToApplication)
 
 UiDispatcher& MainThreadDispatcher() { return TheMainThreadDispatcher(); }
 

@@ -16,11 +16,7 @@ namespace tollimar {
 namespace {
 
 chrome::PictureButton* FaceButton(const QString& name, const QString& caption, QWidget* parent) {
-  auto* button = new chrome::PictureButton(QStringLiteral("button_face"), caption, QString(),
-                                           chrome::PictureButton::Look::CaptionOnPicture, parent);
-  button->setObjectName(name);
-  button->setFixedSize(88, 26);
-  return button;
+  return chrome::FaceButton(name, caption, QSize(88, 26), parent);
 }
 
 }  // namespace

@@ -69,6 +69,17 @@ class TaskCommands : public ::testing::Test {
     return path;
   }
 
+  // The site's sign-in, upload form, file post and information post.
+  void ServeUploadSite() {
+    const QString main = QStringLiteral("www.youtube.com");
+    site_.Serve(main, "/signup",
+                FakeResponse::Redirect("/index", 303).WithCookie("LOGIN_INFO=in; path=/; domain=.youtube.com"));
+    site_.Serve(main, "/my_videos_upload", FakeResponse::Page("<input name=\"upload_key\" value=\"KEY-1\">"));
+    site_.Serve(main, "/my_videos_edit2", FakeResponse::Page("saved"));
+    site_.Serve(QStringLiteral("uploads.youtube.com"), "/my_videos_post_json",
+                FakeResponse::Redirect("http://www.youtube.com/my_videos_upload?video_id=V1", 303));
+  }
+
   FakeSite site_;
   QTemporaryDir home_;
   QString home_path_;
@@ -206,11 +217,7 @@ TEST_F(TaskCommands, ADefaultAccountWhosePasswordCannotBeReadIsLeftOut) {
 
 TEST_F(TaskCommands, UploadingSeveralFilesTitlesEachWithItsFileName) {
   const QString main = QStringLiteral("www.youtube.com");
-  site_.Serve(main, "/signup", FakeResponse::Redirect("/index", 303).WithCookie("LOGIN_INFO=in; path=/; domain=.youtube.com"));
-  site_.Serve(main, "/my_videos_upload", FakeResponse::Page("<input name=\"upload_key\" value=\"KEY-1\">"));
-  site_.Serve(main, "/my_videos_edit2", FakeResponse::Page("saved"));
-  site_.Serve(QStringLiteral("uploads.youtube.com"), "/my_videos_post_json",
-              FakeResponse::Redirect("http://www.youtube.com/my_videos_upload?video_id=V1", 303));
+  ServeUploadSite();
   for (const char* name : {"first.avi", "second.avi"})
     WriteAll(Path(QString::fromLatin1(name)), QByteArray(20000, 'u'));
   const CliRun run = Run({"--json", "upload", Path("first.avi"), Path("second.avi"), "--user", "joe", "--password",
@@ -233,11 +240,7 @@ TEST_F(TaskCommands, UploadingSeveralFilesTitlesEachWithItsFileName) {
 
 TEST_F(TaskCommands, UploadCategoryNamesIgnoreLetterCase) {
   const QString main = QStringLiteral("www.youtube.com");
-  site_.Serve(main, "/signup", FakeResponse::Redirect("/index", 303).WithCookie("LOGIN_INFO=in; path=/; domain=.youtube.com"));
-  site_.Serve(main, "/my_videos_upload", FakeResponse::Page("<input name=\"upload_key\" value=\"KEY-1\">"));
-  site_.Serve(main, "/my_videos_edit2", FakeResponse::Page("saved"));
-  site_.Serve(QStringLiteral("uploads.youtube.com"), "/my_videos_post_json",
-              FakeResponse::Redirect("http://www.youtube.com/my_videos_upload?video_id=V1", 303));
+  ServeUploadSite();
   WriteAll(Path(QStringLiteral("song.avi")), QByteArray(500, 's'));
   const CliRun run = Run({"--json", "upload", Path("song.avi"), "--user", "joe", "--password", "pw", "--title",
                           " My song ", "--tags", "la", "--category", "music", "--description", "d", "--private"});

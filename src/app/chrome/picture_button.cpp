@@ -149,4 +149,12 @@ void PictureButton::changeEvent(QEvent* event) {
   if (event->type() == QEvent::EnabledChange || event->type() == QEvent::FontChange) update();
 }
 
+PictureButton* FaceButton(const QString& name, const QString& caption, QSize size, QWidget* parent) {
+  auto* button = new PictureButton(QStringLiteral("button_face"), caption, QString(), PictureButton::Look::CaptionOnPicture,
+                                   parent);
+  button->setObjectName(name);
+  button->setFixedSize(size);
+  return button;
+}
+
 }  // namespace tollimar::chrome

@@ -64,4 +64,8 @@ class PictureButton : public QAbstractButton {
   bool highlighted_ = false;
 };
 
+// A push button of the program's look: `caption` on the button face
+// picture, named `name` (its object name) and of the fixed `size`.
+PictureButton* FaceButton(const QString& name, const QString& caption, QSize size, QWidget* parent);
+
 }  // namespace tollimar::chrome

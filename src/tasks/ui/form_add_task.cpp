@@ -35,11 +35,7 @@ constexpr int kWebPage = 0;
 constexpr int kLocalPage = 1;
 
 chrome::PictureButton* FaceButton(const QString& name, const QString& caption, QWidget* parent, int width = 88) {
-  auto* button = new chrome::PictureButton(QStringLiteral("button_face"), caption, QString(),
-                                           chrome::PictureButton::Look::CaptionOnPicture, parent);
-  button->setObjectName(name);
-  button->setFixedSize(width, 24);
-  return button;
+  return chrome::FaceButton(name, caption, QSize(width, 24), parent);
 }
 
 // The small "..." button beside a path; its accessible name says what it does.
